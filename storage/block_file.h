@@ -1,0 +1,43 @@
+// Block reads and writes of one data file, with the error rules of the store.
+//
+// Every transfer is a whole number of 64-byte blocks. A read that the operating system
+// refuses or that comes back short is an internal error. A write that fails records an
+// error on the handle instead: the first error is kept, later writes are skipped, and the
+// commit that caused it reports it. A failed flush is recorded the same way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "storage/error_codes.h"
+#include "storage/file_io.h"
+
+namespace vtx {
+
+class BlockFile {
+public:
+    explicit BlockFile(std::unique_ptr<FileIo> file) : m_file(std::move(file)) {}
+
+    // Reads exactly buffer.size() bytes.
+    void read(std::uint64_t offset, std::span<std::uint8_t> buffer);
+    // Reads up to buffer.size() bytes and returns how many there were.
+    std::size_t readUpTo(std::uint64_t offset, std::span<std::uint8_t> buffer);
+
+    void write(std::uint64_t offset, std::span<const std::uint8_t> data);
+    void flush();
+
+    ErrorCode error() const { return m_error; }
+    void clearError() { m_error = kOk; }
+
+    ErrorCode truncate(std::uint64_t length);
+    std::uint64_t size();
+
+private:
+    void record(int osError);
+
+    std::unique_ptr<FileIo> m_file;
+    ErrorCode m_error = kOk;
+};
+
+}  // namespace vtx

@@ -1,0 +1,140 @@
+// The two-phase commit and discard.
+//
+// Phase 1 sizes and places every changed page, then writes each one either in place (when
+// it lies at or past the old end of data, where no byte of the committed state lives) or
+// into the shadow area past both ends of data, followed by a copy of the new header. After
+// a flush, the old header is written back at offset 0 with its committed end and shadow
+// end pointing at that area, and flushed: from here on a crash completes the commit.
+//
+// Phase 2 writes the shadowed pages at their own offsets and the new header at offset 0,
+// flushes, then closes the shadow area in the header at offset 0 and flushes again.
+//
+// The old state is the one at offset 0 (m_diskHeader), not the header in memory: pages
+// that left the tree during the operation already changed the bands in memory, but their
+// bytes still belong to the committed state until the commit point.
+#include <algorithm>
+
+#include "storage/internal_error.h"
+#include "storage/store.h"
+
+namespace vtx {
+
+ErrorCode Store::commit() {
+    if (m_refusal != kOk) return m_refusal;
+    if (!m_changed) return kOk;
+    ErrorCode phaseError = kOk;
+    const ErrorCode error = guarded([&] {
+        phaseError = commitPhaseOne();
+        if (phaseError == kOk) phaseError = commitPhaseTwo();
+    });
+    return error != kOk ? error : phaseError;
+}
+
+void Store::discard() {
+    m_changed = false;
+    m_headerValid = false;  // the next header check takes the header from the file
+    m_headerChecked = false;
+    dropCache();
+    m_shadowCopies.clear();
+    m_shadowOf.clear();
+    m_recoveryPending = false;
+}
+
+ErrorCode Store::commitPhaseOne() {
+    const FileHeader oldHeader = m_diskHeader;
+    const std::uint32_t oldEnd = std::max(oldHeader.endOfData(), m_header.endOfData());
+
+    placeChangedPages();
+    m_header.committedEnd = std::max(m_header.endOfData(), oldEnd);
+    m_header.shadowEnd = m_header.committedEnd;
+    ++m_header.changeCount;
+    m_file.clearError();
+
+    m_cache.forEachChanged([&](Page& page) {
+        stampPageImage(page.image, page.number, page.records);
+        const std::uint64_t offset = pageOffset(page.number);
+        if (offset >= oldEnd) {
+            m_file.write(offset, page.image);
+            m_cache.markClean(page);
+        } else {
+            m_file.write(m_header.shadowEnd, page.image);
+            m_header.shadowEnd += static_cast<std::uint32_t>(page.image.size());
+        }
+    });
+    const std::uint32_t headerCopyAt = m_header.shadowEnd;
+    m_header.shadowEnd += kHeaderSize;
+    writeHeader(headerCopyAt, m_header);
+
+    if (const ErrorCode error = m_file.error(); error != kOk) {
+        discard();
+        return error;
+    }
+    m_file.flush();
+    if (m_file.error() != kOk) failWrites();
+
+    FileHeader announce = oldHeader;
+    announce.committedEnd = m_header.committedEnd;
+    announce.shadowEnd = m_header.shadowEnd;
+    writeHeader(0, announce);
+    m_file.flush();
+    if (m_file.error() != kOk) failWrites();
+    m_diskHeader = announce;
+    return kOk;
+}
+
+ErrorCode Store::commitPhaseTwo() {
+    m_cache.forEachChanged([&](Page& page) {
+        m_file.write(pageOffset(page.number), page.image);
+        m_cache.markClean(page);
+    });
+    writeHeader(0, m_header);
+    m_file.flush();
+    if (m_file.error() != kOk) failWrites();
+
+    m_header = readHeaderAtZero();
+    settleHeaderOnDisk();
+    m_changed = false;
+    m_tree.resetTempNumbers();
+    return kOk;
+}
+
+// Builds the image of every changed page and gives each a slot of its size class, then
+// closes the gaps between bands. Moving pages changes their parents, whose images are
+// then built too, until every changed page has an image and sits in its band.
+void Store::placeChangedPages() {
+    for (;;) {
+        while (placeMisplacedPages()) {
+        }
+        m_bands.compact();
+        bool imagesMissing = false;
+        m_cache.forEachChanged([&](Page& page) { imagesMissing |= page.image.empty(); });
+        if (!imagesMissing) return;
+    }
+}
+
+bool Store::placeMisplacedPages() {
+    std::vector<Page*> misplaced;
+    m_cache.forEachChanged([&](Page& page) {
+        if (page.image.empty()) page.image = buildPageImage(page.records, page.level, page.fill);
+        if (page.number < 0 || m_header.classOfPage(page.number) != sizeClassOf(page.image))
+            misplaced.push_back(&page);
+    });
+    // Pages that placement moves may have no image yet: the next pass builds them.
+    for (Page* page : misplaced)
+        place(*page);
+    return !misplaced.empty();
+}
+
+void Store::place(Page& page) {
+    const int sizeClass = sizeClassOf(page.image);
+    if (page.number >= 0) {
+        const int oldClass = m_header.classOfPage(page.number);
+        if (oldClass == sizeClass) return;
+        const std::int32_t oldNumber = page.number;
+        m_tree.movePage(oldNumber, m_tree.newTempNumber());
+        m_bands.freeSlot(oldNumber, oldClass);
+    }
+    m_tree.movePage(page.number, m_bands.takeSlot(sizeClass));
+}
+
+}  // namespace vtx

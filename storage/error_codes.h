@@ -1,0 +1,27 @@
+// Error numbers that the store reports to its callers. Errors are numbers, never
+// exceptions across the store's interface: 0 is success.
+#pragma once
+
+namespace vtx {
+
+using ErrorCode = int;
+
+inline constexpr ErrorCode kOk = 0;
+inline constexpr ErrorCode kFileNotFound = 2;
+inline constexpr ErrorCode kPathNotFound = 3;
+inline constexpr ErrorCode kTooManyOpenFiles = 4;
+inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kInsufficientMemory = 8;
+inline constexpr ErrorCode kInvalidDataFile = 36;
+
+// Operating-system failures that have no code of their own: 300 plus the number the
+// operating system of the original platform used for them.
+inline constexpr ErrorCode kOsWriteFault = 329;
+inline constexpr ErrorCode kOsReadFault = 330;
+inline constexpr ErrorCode kOsDiskFull = 339;
+inline constexpr ErrorCode kOsUnknown = 391;
+
+// Maps an errno value to the store's error number.
+ErrorCode errorFromErrno(int osError);
+
+}  // namespace vtx

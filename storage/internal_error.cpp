@@ -1,0 +1,34 @@
+// The process-wide handler of internal consistency failures.
+#include "storage/internal_error.h"
+
+#include <utility>
+
+namespace vtx {
+
+namespace {
+InternalErrorHandler& currentHandler() {
+    static InternalErrorHandler handler;
+    return handler;
+}
+
+thread_local int quietDepth = 0;
+}  // namespace
+
+QuietInternalErrors::QuietInternalErrors() {
+    ++quietDepth;
+}
+QuietInternalErrors::~QuietInternalErrors() {
+    --quietDepth;
+}
+
+InternalErrorHandler setInternalErrorHandler(InternalErrorHandler handler) {
+    return std::exchange(currentHandler(), std::move(handler));
+}
+
+void raiseInternalError(int number) {
+    const auto& handler = currentHandler();
+    if (handler && quietDepth == 0) handler(number);
+    throw InternalError{number};
+}
+
+}  // namespace vtx

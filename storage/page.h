@@ -1,0 +1,37 @@
+// A page of the record tree as it is held in memory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "storage/page_image.h"
+#include "storage/record.h"
+
+namespace vtx {
+
+class Cursor;
+
+struct Page {
+    std::int32_t number = 0;  // negative: temporary, never placed in the file yet
+    std::uint8_t level = 0;   // 0 leaf, n index page n levels above the leaves
+    std::vector<Record> records;
+    std::uint32_t fill = 0;  // expanded size: kept equal to fillMeasure(records, level)
+    bool changed = false;
+    Bytes image;  // built at commit, kept until the page reaches the disk
+
+    // Use statistics for the cache's trimming rule.
+    std::uint64_t firstUse = 0;
+    std::uint64_t lastUse = 0;
+    std::uint64_t useCount = 0;
+
+    std::vector<Cursor*> cursors;  // cursors attached to records of this page
+
+    // Intrusive links of the page cache.
+    Page* hashNext = nullptr;
+    Page* listPrev = nullptr;
+    Page* listNext = nullptr;
+
+    bool isLeaf() const { return level == 0; }
+};
+
+}  // namespace vtx

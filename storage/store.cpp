@@ -1,0 +1,350 @@
+// The store's interface: opening, the operations on records and cursors, the header check
+// and the recovery of an interrupted commit.
+#include "storage/store.h"
+
+#include <new>
+
+#include "storage/internal_error.h"
+
+namespace vtx {
+
+Store::Store(std::unique_ptr<FileIo> file, StoreOptions options)
+    : m_options(std::move(options)),
+      m_file(std::move(file)),
+      m_cache([this](std::int32_t n) { return loadPage(n); }, &RecordTree::detachCursors),
+      m_bands(m_header, *this),
+      m_tree(m_cache, m_header, m_bands) {}
+
+Store::~Store() = default;
+
+ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
+                      std::unique_ptr<Store>& store) {
+    std::unique_ptr<Store> opened(new Store(std::move(file), std::move(options)));
+    // A file that is damaged from the start is an answer to the open, not an internal
+    // error: the handler is not called.
+    const QuietInternalErrors quiet;
+    const ErrorCode error =
+        opened->guarded([&] { opened->checkHeader(internal::kDescentHeaderCheck); });
+    if (error != kOk) return kInvalidDataFile;
+    opened->m_headerChecked = false;
+    store = std::move(opened);
+    return kOk;
+}
+
+// --- Reading -------------------------------------------------------------------------
+
+namespace {
+std::optional<Record> keptIf(bool found, Record&& record) {
+    return found ? std::optional<Record>(std::move(record)) : std::nullopt;
+}
+}  // namespace
+
+ErrorCode Store::find(std::string_view key, std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.find(key, record), std::move(record));
+    });
+}
+
+ErrorCode Store::next(std::string_view key, std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.next(key, record), std::move(record));
+    });
+}
+
+ErrorCode Store::previous(std::string_view key, std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.previous(key, record), std::move(record));
+    });
+}
+
+ErrorCode Store::last(std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.last(record), std::move(record));
+    });
+}
+
+// --- Changing ------------------------------------------------------------------------
+
+ErrorCode Store::beginWrite() {
+    if (m_options.readOnly) return kAccessDenied;
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        m_readPhase = false;
+        if (m_recoveryPending) completeRecovery();
+    });
+}
+
+// Every change is refused in the read phase, with the number of the change's check.
+void Store::beginChange(int readPhaseNumber) {
+    check(!m_readPhase, readPhaseNumber);
+    m_changed = true;
+}
+
+ErrorCode Store::insert(std::string_view key, std::string_view data) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        beginChange(internal::kInsertInReadPhase);
+        m_tree.insert(Record::make(key, data));
+    });
+}
+
+ErrorCode Store::remove(std::string_view key) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        beginChange(internal::kRemoveInReadPhase);
+        m_tree.remove(key);
+    });
+}
+
+ErrorCode Store::removeTable(std::string_view tableNumber) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        beginChange(internal::kRemoveInReadPhase);
+        m_tree.removeTable(tableNumber);
+    });
+}
+
+ErrorCode Store::issueNumber(std::string& number) {
+    return guarded([&] {
+        checkHeader(internal::kIssueHeaderCheck);
+        beginChange(internal::kIssueInReadPhase);
+        m_tree.ensureRoot();
+        auto& counter = m_header.issueCounter;
+        for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+        }
+        // Numbers stop short of FEh in their first byte.
+        check(counter[0] < 0xFE, internal::kIssueCounterExhausted);
+        number.assign(counter.begin(), counter.end());
+    });
+}
+
+// --- Cursors -------------------------------------------------------------------------
+
+ErrorCode Store::position(Cursor& cursor, std::string_view key, bool& found) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        found = m_tree.position(cursor, key);
+    });
+}
+
+ErrorCode Store::resolve(Cursor& cursor, bool& hasPosition) {
+    return guarded([&] {
+        checkHeader(internal::kResolveHeaderCheck);
+        hasPosition = m_tree.resolve(cursor);
+    });
+}
+
+ErrorCode Store::recordAt(Cursor& cursor, std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kResolveHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.recordAt(cursor, record), std::move(record));
+    });
+}
+
+ErrorCode Store::appendAtCursor(Cursor& cursor, std::string_view key, std::string_view data) {
+    return guarded([&] {
+        checkHeader(internal::kAppendHeaderCheck);
+        beginChange(internal::kAppendInReadPhase);
+        m_tree.appendAtCursor(cursor, Record::make(key, data));
+    });
+}
+
+ErrorCode Store::removeAtCursor(Cursor& cursor) {
+    return guarded([&] {
+        checkHeader(internal::kResolveHeaderCheck);
+        beginChange(internal::kRemoveInReadPhase);
+        m_tree.removeAtCursor(cursor);
+    });
+}
+
+ErrorCode Store::rewriteInPlace(Cursor& cursor, std::string_view data) {
+    return guarded([&] {
+        checkHeader(internal::kResolveHeaderCheck);
+        beginChange(internal::kRewriteInReadPhase);
+        m_tree.rewriteInPlace(cursor, data);
+    });
+}
+
+// --- Operation boundaries ------------------------------------------------------------
+
+ErrorCode Store::endOperation() {
+    const ErrorCode error = commit();
+    m_readPhase = true;
+    m_headerChecked = false;
+    return error;
+}
+
+ErrorCode Store::truncateToEndOfData() {
+    if (m_options.readOnly) return kOk;
+    ErrorCode error = guarded([&] { checkHeader(internal::kTruncateHeaderCheck); });
+    if (error != kOk) return error;
+    // An unfinished commit still needs the bytes past the end of data.
+    if (m_header.unfinishedCommit() || m_recoveryPending || m_changed) return kOk;
+    const std::uint64_t end = m_header.endOfData();
+    if (m_file.size() <= end) return kOk;
+    return m_file.truncate(end);
+}
+
+// --- Header check and recovery -------------------------------------------------------
+
+void Store::checkHeader(int failNumber) {
+    if (m_headerChecked) return;
+    m_headerChecked = true;
+    if (!m_options.shared && m_headerValid) return;
+
+    std::array<std::uint8_t, kHeaderSize> raw{};
+    const std::size_t got = m_file.readUpTo(0, raw);
+    if (got == 0) {
+        // An empty file is a new data file; a header made in memory stays as it is.
+        if (!m_headerValid) takeHeader(FileHeader::fresh());
+        return;
+    }
+    check(got == kHeaderSize && FileHeader::defects(raw).empty(), failNumber);
+    const FileHeader read = FileHeader::decode(raw);
+    check(read.layoutDefects().empty(), failNumber);
+
+    // Unchanged since it was last read or written: the cache is still valid.
+    const bool same = m_headerValid && read.changeCount == m_diskHeader.changeCount &&
+                      read.committedEnd == m_diskHeader.committedEnd &&
+                      read.shadowEnd == m_diskHeader.shadowEnd;
+    if (same) return;
+    takeHeader(read);
+    if (read.unfinishedCommit()) recover(failNumber);
+}
+
+void Store::takeHeader(const FileHeader& header) {
+    dropCache();
+    m_header = header;
+    m_diskHeader = header;
+    m_headerValid = true;
+    m_changed = false;
+    m_shadowCopies.clear();
+    m_shadowOf.clear();
+    m_recoveryPending = false;
+}
+
+void Store::dropCache() {
+    m_cache.dropAll();
+    m_tree.resetTempNumbers();
+}
+
+// Finds the copies in the shadow area of an interrupted commit and takes its new header.
+// Then the commit is undone, read through its copies, or completed.
+void Store::recover(int failNumber) {
+    const std::uint32_t end = m_diskHeader.shadowEnd;
+    std::uint32_t at = m_diskHeader.committedEnd;
+    std::optional<FileHeader> copy;
+    while (at < end) {
+        // The header copy is the last block; nothing follows it.
+        check(!copy, failNumber);
+        std::array<std::uint8_t, kHeaderSize> head{};
+        const std::size_t length = std::min<std::size_t>(kHeaderSize, end - at);
+        m_file.read(at, std::span(head).first(length));
+        const PageHeader page = readPageHeader(head);
+        const std::uint32_t rounded = (page.storedSize + kUnitSize - 1) / kUnitSize * kUnitSize;
+        if (page.ownOffset == 0) {
+            check(length == kHeaderSize && FileHeader::defects(head).empty(), failNumber);
+            copy = FileHeader::decode(head);
+            check(copy->layoutDefects().empty(), failNumber);
+        } else {
+            check(page.ownOffset >= kHeaderSize && page.ownOffset % kUnitSize == 0 &&
+                      page.storedSize >= kPageHeaderSize && rounded <= end - at,
+                  failNumber);
+            m_shadowOf[page.ownOffset] = at;
+            m_shadowCopies.push_back({page.ownOffset, at, rounded});
+        }
+        at += rounded;
+    }
+    check(copy.has_value(), failNumber);
+    m_header = *copy;
+    m_recoveryPending = true;
+
+    if (m_options.transactionUnfinished && m_options.transactionUnfinished(*this)) {
+        const bool readPhase = m_readPhase || m_options.readOnly;
+        takeHeader(readHeaderAtZero());
+        if (!readPhase) settleHeaderOnDisk();
+        return;
+    }
+    if (m_readPhase || m_options.readOnly) return;
+    completeRecovery();
+}
+
+// Copies every shadow block to its own offset, then settles the header.
+void Store::completeRecovery() {
+    dropCache();
+    for (const ShadowCopy& shadow : m_shadowCopies) {
+        Bytes block(shadow.length);
+        m_file.read(shadow.shadowOffset, block);
+        m_file.write(shadow.ownOffset, block);
+    }
+    m_file.flush();
+    m_diskHeader = m_header;
+    m_shadowCopies.clear();
+    m_shadowOf.clear();
+    m_recoveryPending = false;
+    settleHeaderOnDisk();
+}
+
+// Rewrites the header in memory at offset 0 with its shadow area closed, and flushes.
+void Store::settleHeaderOnDisk() {
+    m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
+    writeHeader(0, m_header);
+    m_file.flush();
+    if (m_file.error() != kOk) failWrites();
+    m_diskHeader = m_header;
+}
+
+void Store::failWrites() {
+    throw WriteFailure{m_file.error()};
+}
+
+FileHeader Store::readHeaderAtZero() {
+    std::array<std::uint8_t, kHeaderSize> raw{};
+    m_file.read(0, raw);
+    check(FileHeader::defects(raw).empty(), internal::kDescentHeaderCheck);
+    return FileHeader::decode(raw);
+}
+
+void Store::writeHeader(std::uint64_t offset, const FileHeader& header) {
+    std::array<std::uint8_t, kHeaderSize> raw{};
+    header.encode(raw);
+    m_file.write(offset, raw);
+}
+
+// --- Pages ---------------------------------------------------------------------------
+
+std::unique_ptr<Page> Store::loadPage(std::int32_t number) {
+    const int sizeClass = m_header.classOfPage(number);
+    check(number >= 0 && sizeClass != 0, internal::kStoredSizeMismatch);
+    const auto offset = static_cast<std::uint32_t>(pageOffset(number));
+    const auto shadow = m_shadowOf.find(offset);
+    Bytes image(static_cast<std::size_t>(sizeClass) * kUnitSize);
+    m_file.read(shadow == m_shadowOf.end() ? offset : shadow->second, image);
+
+    ParsedPage parsed;
+    const int defect = parsePageImage(image, parsed, nullptr);
+    if (defect != 0) raiseInternalError(defect);
+    check(parsed.header.ownOffset == offset, internal::kStoredSizeMismatch);
+    auto page = std::make_unique<Page>();
+    page->level = parsed.header.level;
+    page->records = std::move(parsed.records);
+    page->fill = fillMeasure(page->records, page->level);
+    check(!page->records.empty() && page->fill == parsed.header.expandedSize,
+          internal::kRecordsMismatch);
+    return page;
+}
+
+void Store::movePage(std::int32_t from, std::int32_t to) {
+    m_tree.movePage(from, to);
+}
+
+}  // namespace vtx

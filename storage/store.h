@@ -1,0 +1,177 @@
+// The store of one data file: its header, page cache, record tree and commit.
+//
+// The table layer sees only records. Each operation checks the header at its first page
+// access, changes records only after beginWrite(), and ends with endOperation(), which
+// commits and returns the store to its read phase.
+//
+// States of the file on disk and what a crash at any point leaves:
+//
+//   settled ──phase 1──▶ shadow announced ──phase 2──▶ settled
+//      ▲                      │ crash
+//      └──── recovery ◀───────┘  (copies the shadow area into place, or undoes it when
+//                                 an unfinished multi-file transaction says so)
+//
+// Before the header at offset 0 announces the shadow area, the old state is untouched:
+// new bytes lie past the old end of data or inside the shadow area. After it, the shadow
+// area holds the complete new state. A crash therefore leaves the old state or the new
+// one, never a mix.
+//
+// Errors come back as numbers. An internal error (a damaged file) fails the operation
+// with 36 and leaves the store refusing every later operation; so does a failed flush or
+// a failed write after the shadow area was announced, with that write's error.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/bands.h"
+#include "storage/block_file.h"
+#include "storage/cursor.h"
+#include "storage/error_codes.h"
+#include "storage/file_header.h"
+#include "storage/file_io.h"
+#include "storage/internal_error.h"
+#include "storage/page_cache.h"
+#include "storage/record_tree.h"
+
+namespace vtx {
+
+class Store;
+
+struct StoreOptions {
+    // Another handle may change the file between operations: read the header at the start
+    // of every operation instead of once.
+    bool shared = true;
+    bool readOnly = false;
+    // Asked during recovery: true when the interrupted commit belongs to a multi-file
+    // transaction that did not complete, so that it must be undone. Unset: complete it.
+    std::function<bool(Store&)> transactionUnfinished;
+};
+
+class Store : private PageMover {
+public:
+    // Opens the store over a file; fails with 36 when the header is short or unsigned.
+    static ErrorCode open(std::unique_ptr<FileIo> file, StoreOptions options,
+                          std::unique_ptr<Store>& store);
+    ~Store() override;
+
+    // Reading. The empty-key record is never returned.
+    ErrorCode find(std::string_view key, std::optional<Record>& out);
+    ErrorCode next(std::string_view key, std::optional<Record>& out);
+    ErrorCode previous(std::string_view key, std::optional<Record>& out);
+    ErrorCode last(std::optional<Record>& out);
+
+    // Leaves the read phase; every change needs it first.
+    ErrorCode beginWrite();
+    ErrorCode insert(std::string_view key, std::string_view data);
+    ErrorCode remove(std::string_view key);
+    ErrorCode removeTable(std::string_view tableNumber);
+    // Adds one to the issue counter and returns it as 4 key bytes.
+    ErrorCode issueNumber(std::string& number);
+
+    ErrorCode position(Cursor& cursor, std::string_view key, bool& found);
+    ErrorCode resolve(Cursor& cursor, bool& hasPosition);
+    ErrorCode recordAt(Cursor& cursor, std::optional<Record>& out);
+    ErrorCode appendAtCursor(Cursor& cursor, std::string_view key, std::string_view data);
+    ErrorCode removeAtCursor(Cursor& cursor);
+    ErrorCode rewriteInPlace(Cursor& cursor, std::string_view data);
+
+    ErrorCode commit();
+    void discard();
+    ErrorCode endOperation();
+    // Cuts the file at its end of data (when a table is closed).
+    ErrorCode truncateToEndOfData();
+
+    const FileHeader& header() const { return m_header; }
+    bool changed() const { return m_changed; }
+    std::size_t changedPageCount() const { return m_cache.changedCount(); }
+    std::size_t cachedUnchangedPages() const { return m_cache.unchangedCount(); }
+
+private:
+    Store(std::unique_ptr<FileIo> file, StoreOptions options);
+
+    template <typename F>
+    ErrorCode guarded(F&& body);
+    void beginChange(int readPhaseNumber);
+
+    // Header check and recovery.
+    void checkHeader(int failNumber);
+    void takeHeader(const FileHeader& header);
+    void recover(int failNumber);
+    void completeRecovery();
+    void settleHeaderOnDisk();
+    void dropCache();
+
+    // Pages.
+    std::unique_ptr<Page> loadPage(std::int32_t number);
+    void movePage(std::int32_t from, std::int32_t to) override;
+
+    // Commit.
+    ErrorCode commitPhaseOne();
+    ErrorCode commitPhaseTwo();
+    void placeChangedPages();
+    bool placeMisplacedPages();
+    void place(Page& page);
+    void writeHeader(std::uint64_t offset, const FileHeader& header);
+    FileHeader readHeaderAtZero();
+
+    // Unwinds an operation whose writes failed in a way that leaves the file's state
+    // uncertain; the store then refuses every operation with this error.
+    struct WriteFailure {
+        ErrorCode error;
+    };
+    [[noreturn]] void failWrites();
+
+    // A block of the shadow area of an interrupted commit and the page it is a copy of.
+    struct ShadowCopy {
+        std::uint32_t ownOffset;
+        std::uint32_t shadowOffset;
+        std::uint32_t length;
+    };
+
+    StoreOptions m_options;
+    BlockFile m_file;
+    FileHeader m_header;      // the state the store works on
+    FileHeader m_diskHeader;  // the header as it stands at offset 0
+    bool m_headerValid = false;
+    PageCache m_cache;
+    Bands m_bands;
+    RecordTree m_tree;
+
+    bool m_readPhase = true;
+    bool m_headerChecked = false;  // within the current operation
+    bool m_changed = false;
+    ErrorCode m_refusal = kOk;  // set when the store may no longer be used
+
+    // Read-phase view of an interrupted commit: pages are read from their shadow copies.
+    std::vector<ShadowCopy> m_shadowCopies;                       // in the order they were written
+    std::unordered_map<std::uint32_t, std::uint32_t> m_shadowOf;  // own offset -> copy
+    bool m_recoveryPending = false;
+};
+
+// Runs one step of an operation and turns internal errors into error numbers.
+template <typename F>
+inline ErrorCode Store::guarded(F&& body) {
+    if (m_refusal != kOk) return m_refusal;
+    try {
+        body();
+        return kOk;
+    } catch (const InternalError&) {
+        m_refusal = kInvalidDataFile;
+        return kInvalidDataFile;
+    } catch (const WriteFailure& failure) {
+        m_refusal = failure.error;
+        return failure.error;
+    } catch (const std::bad_alloc&) {
+        m_refusal = kInvalidDataFile;
+        return kInsufficientMemory;
+    }
+}
+
+}  // namespace vtx
