@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: scripts/build.sh BUILD_DIR [extra CMake arguments].
+# Release optimisation with assertions kept (no -DNDEBUG), Ninja, ccache (found by CMake).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$1"
+shift
+
+cmake -S "$root" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
+    "$@"
+cmake --build "$build_dir" -j2

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing Travoken need, only those missing.
+# Runs apt-get as root directly, or through sudo for anyone else.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+    libcli11-dev qt6-base-dev libsimpleini-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status="$(dpkg -s "$package" 2>/dev/null || true)"
+    if [[ "$status" != *"Status: install ok installed"* ]]; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+as_root=()
+if ((EUID != 0)); then
+    as_root=(sudo)
+fi
+echo "Installing missing packages: ${missing[*]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"

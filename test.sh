@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test:
+#   build/       the whole project (g++), all unit tests through CTest
+#   build-fuzz/  the storage library and its fuzz targets (clang, libFuzzer), run through CTest
+# Exits non-zero when a build or a test fails.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+scripts/install-deps.sh
+
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j2
+
+CXX=clang++ scripts/build.sh build-fuzz -DTRAVOKEN_FUZZ=ON
+ctest --test-dir build-fuzz --output-on-failure -j2 --no-tests=error
