@@ -37,7 +37,6 @@ void Store::discard() {
     dropCache();
     m_shadowCopies.clear();
     m_shadowOf.clear();
-    m_recoveryPending = false;
 }
 
 ErrorCode Store::commitPhaseOne() {
@@ -47,7 +46,8 @@ ErrorCode Store::commitPhaseOne() {
     placeChangedPages();
     m_header.committedEnd = std::max(m_header.endOfData(), oldEnd);
     m_header.shadowEnd = m_header.committedEnd;
-    ++m_header.changeCount;
+    // 0 means a new file that has no tree yet, so a wrapping count skips it.
+    if (++m_header.changeCount == 0) m_header.changeCount = 1;
     m_file.clearError();
 
     m_cache.forEachChanged([&](Page& page) {

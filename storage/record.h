@@ -7,8 +7,10 @@
 
 namespace vtx {
 
-// Longest record a page can take: key plus data.
+// Longest record the format describes: key plus data.
 inline constexpr std::size_t kMaxRecordLength = 15093;
+// Longest record that fits a page of its own without making it due for a split.
+inline constexpr std::size_t kMaxStorableRecordLength = 15076;
 
 struct Record {
     std::string bytes;  // key followed by data

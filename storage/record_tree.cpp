@@ -63,17 +63,12 @@ Record separatorFor(const Page& page) {
 }
 
 // Whether a page holding only this record, as a leaf and as a separator one level up,
-// stays within the largest page. Checked before a record goes in, so that an oversized
-// record is refused by its insert instead of failing the commit of every change with it.
+// stays within the fill at which a page is split: a page of one record cannot be split.
+// Checked before a record goes in, so that an oversized record is refused by its insert
+// instead of leaving a page that no split can repair.
 bool fitsAlone(const Record& record) {
-    constexpr std::size_t kLeafOverhead = kPageHeaderSize + 5;
-    constexpr std::size_t kSeparatorOverhead = kPageHeaderSize + 4 + 5;
-    if (record.keyLength + kSeparatorOverhead > kMaxPageSize) return false;
-    if (record.bytes.size() + kLeafOverhead <= kMaxPageSize) return true;
-    const Bytes packed = packRecords({record});
-    Bytes compressed;
-    return compressRecordArea(packed, compressed) &&
-           kPageHeaderSize + compressed.size() <= kMaxPageSize;
+    return kPageHeaderSize + record.bytes.size() + 5 <= kSplitFill &&
+           kPageHeaderSize + 4 + record.keyLength + 5 <= kSplitFill;
 }
 
 Record plainCopy(const Record& record) {

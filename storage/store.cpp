@@ -78,7 +78,11 @@ ErrorCode Store::beginWrite() {
     return guarded([&] {
         checkHeader(internal::kDescentHeaderCheck);
         m_readPhase = false;
-        if (m_recoveryPending) completeRecovery();
+        // A commit left unfinished while reading is settled now that the file may change.
+        if (m_diskHeader.unfinishedCommit()) {
+            takeHeader(readHeaderAtZero());
+            recover(internal::kDescentHeaderCheck);
+        }
     });
 }
 
@@ -188,7 +192,7 @@ ErrorCode Store::truncateToEndOfData() {
     ErrorCode error = guarded([&] { checkHeader(internal::kTruncateHeaderCheck); });
     if (error != kOk) return error;
     // An unfinished commit still needs the bytes past the end of data.
-    if (m_header.unfinishedCommit() || m_recoveryPending || m_changed) return kOk;
+    if (m_diskHeader.unfinishedCommit() || m_changed) return kOk;
     const std::uint64_t end = m_header.endOfData();
     if (m_file.size() <= end) return kOk;
     return m_file.truncate(end);
@@ -229,7 +233,6 @@ void Store::takeHeader(const FileHeader& header) {
     m_changed = false;
     m_shadowCopies.clear();
     m_shadowOf.clear();
-    m_recoveryPending = false;
 }
 
 void Store::dropCache() {
@@ -266,7 +269,6 @@ void Store::recover(int failNumber) {
     }
     check(copy.has_value(), failNumber);
     m_header = *copy;
-    m_recoveryPending = true;
 
     if (m_options.transactionUnfinished && m_options.transactionUnfinished(*this)) {
         const bool readPhase = m_readPhase || m_options.readOnly;
@@ -290,7 +292,6 @@ void Store::completeRecovery() {
     m_diskHeader = m_header;
     m_shadowCopies.clear();
     m_shadowOf.clear();
-    m_recoveryPending = false;
     settleHeaderOnDisk();
 }
 

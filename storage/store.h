@@ -152,7 +152,6 @@ private:
     // Read-phase view of an interrupted commit: pages are read from their shadow copies.
     std::vector<ShadowCopy> m_shadowCopies;                       // in the order they were written
     std::unordered_map<std::uint32_t, std::uint32_t> m_shadowOf;  // own offset -> copy
-    bool m_recoveryPending = false;
 };
 
 // Runs one step of an operation and turns internal errors into error numbers.
