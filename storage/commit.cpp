@@ -119,7 +119,12 @@ bool Store::placeMisplacedPages() {
         if (page.number < 0 || m_header.classOfPage(page.number) != sizeClassOf(page.image))
             misplaced.push_back(&page);
     });
-    // Pages that placement moves may have no image yet: the next pass builds them.
+    // Smallest classes first: a band grows by moving the pages of the bands above it, which
+    // are still empty while the larger pages wait. Pages that placement moves may have no
+    // image yet: the next pass builds them.
+    std::stable_sort(misplaced.begin(), misplaced.end(), [](const Page* a, const Page* b) {
+        return sizeClassOf(a->image) < sizeClassOf(b->image);
+    });
     for (Page* page : misplaced)
         place(*page);
     return !misplaced.empty();
