@@ -40,6 +40,17 @@ void Store::discard() {
 }
 
 ErrorCode Store::commitPhaseOne() {
+    // A new file first gets its empty header, so that a crash in its first commit leaves
+    // an empty data file rather than bytes without a header.
+    if (!m_headerOnDisk) {
+        writeHeader(0, m_diskHeader);
+        m_file.flush();
+        if (const ErrorCode error = m_file.error(); error != kOk) {
+            discard();
+            return error;
+        }
+        m_headerOnDisk = true;
+    }
     const FileHeader oldHeader = m_diskHeader;
     const std::uint32_t oldEnd = std::max(oldHeader.endOfData(), m_header.endOfData());
 

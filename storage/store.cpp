@@ -209,12 +209,13 @@ void Store::checkHeader(int failNumber) {
     const std::size_t got = m_file.readUpTo(0, raw);
     if (got == 0) {
         // An empty file is a new data file; a header made in memory stays as it is.
+        m_headerOnDisk = false;
         if (!m_headerValid) takeHeader(FileHeader::fresh());
         return;
     }
     check(got == kHeaderSize && FileHeader::defects(raw).empty(), failNumber);
+    m_headerOnDisk = true;
     const FileHeader read = FileHeader::decode(raw);
-    check(read.layoutDefects().empty(), failNumber);
 
     // Unchanged since it was last read or written: the cache is still valid.
     const bool same = m_headerValid && read.changeCount == m_diskHeader.changeCount &&
@@ -222,7 +223,11 @@ void Store::checkHeader(int failNumber) {
                       read.shadowEnd == m_diskHeader.shadowEnd;
     if (same) return;
     takeHeader(read);
-    if (read.unfinishedCommit()) recover(failNumber);
+    if (read.unfinishedCommit()) {
+        recover(failNumber);
+    } else {
+        check(read.layoutDefects().empty(), failNumber);
+    }
 }
 
 void Store::takeHeader(const FileHeader& header) {
@@ -240,44 +245,35 @@ void Store::dropCache() {
     m_tree.resetTempNumbers();
 }
 
-// Finds the copies in the shadow area of an interrupted commit and takes its new header.
-// Then the commit is undone, read through its copies, or completed.
+// Takes the new state from a whole shadow area, then undoes the commit, reads through the
+// copies, or completes it. Without a whole shadow area the commit point was not reached
+// (or was passed): the header at offset 0 is the state, its shadow area closed.
 void Store::recover(int failNumber) {
-    const std::uint32_t end = m_diskHeader.shadowEnd;
-    std::uint32_t at = m_diskHeader.committedEnd;
-    std::optional<FileHeader> copy;
-    while (at < end) {
-        // The header copy is the last block; nothing follows it.
-        check(!copy, failNumber);
-        std::array<std::uint8_t, kHeaderSize> head{};
-        const std::size_t length = std::min<std::size_t>(kHeaderSize, end - at);
-        m_file.read(at, std::span(head).first(length));
-        const PageHeader page = readPageHeader(head);
-        const std::uint32_t rounded = (page.storedSize + kUnitSize - 1) / kUnitSize * kUnitSize;
-        if (page.ownOffset == 0) {
-            check(length == kHeaderSize && FileHeader::defects(head).empty(), failNumber);
-            copy = FileHeader::decode(head);
-            check(copy->layoutDefects().empty(), failNumber);
-        } else {
-            check(page.ownOffset >= kHeaderSize && page.ownOffset % kUnitSize == 0 &&
-                      page.storedSize >= kPageHeaderSize && rounded <= end - at,
-                  failNumber);
-            m_shadowOf[page.ownOffset] = at;
-            m_shadowCopies.push_back({page.ownOffset, at, rounded});
-        }
-        at += rounded;
-    }
-    check(copy.has_value(), failNumber);
-    m_header = *copy;
-
-    if (m_options.transactionUnfinished && m_options.transactionUnfinished(*this)) {
-        const bool readPhase = m_readPhase || m_options.readOnly;
-        takeHeader(readHeaderAtZero());
+    const auto readAt = [this](std::uint64_t offset, std::span<std::uint8_t> buffer) {
+        return m_file.readUpTo(offset, buffer);
+    };
+    std::optional<ShadowArea> area = readShadowArea(m_diskHeader, m_file.size(), readAt, nullptr);
+    const bool readPhase = m_readPhase || m_options.readOnly;
+    if (!area) {
+        m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
+        check(m_header.layoutDefects().empty(), failNumber);
         if (!readPhase) settleHeaderOnDisk();
         return;
     }
-    if (m_readPhase || m_options.readOnly) return;
-    completeRecovery();
+    check(area->header.layoutDefects().empty(), failNumber);
+    m_header = area->header;
+    m_shadowCopies = std::move(area->copies);
+    for (const ShadowCopy& copy : m_shadowCopies)
+        m_shadowOf[copy.ownOffset] = copy.shadowOffset;
+
+    if (m_options.transactionUnfinished && m_options.transactionUnfinished(*this)) {
+        takeHeader(readHeaderAtZero());
+        m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
+        check(m_header.layoutDefects().empty(), failNumber);
+        if (!readPhase) settleHeaderOnDisk();
+        return;
+    }
+    if (!readPhase) completeRecovery();
 }
 
 // Copies every shadow block to its own offset, then settles the header.

@@ -39,6 +39,7 @@
 #include "storage/internal_error.h"
 #include "storage/page_cache.h"
 #include "storage/record_tree.h"
+#include "storage/shadow_area.h"
 
 namespace vtx {
 
@@ -128,18 +129,12 @@ private:
     };
     [[noreturn]] void failWrites();
 
-    // A block of the shadow area of an interrupted commit and the page it is a copy of.
-    struct ShadowCopy {
-        std::uint32_t ownOffset;
-        std::uint32_t shadowOffset;
-        std::uint32_t length;
-    };
-
     StoreOptions m_options;
     BlockFile m_file;
     FileHeader m_header;      // the state the store works on
     FileHeader m_diskHeader;  // the header as it stands at offset 0
     bool m_headerValid = false;
+    bool m_headerOnDisk = false;  // offset 0 holds a header (the file is not new)
     PageCache m_cache;
     Bands m_bands;
     RecordTree m_tree;
