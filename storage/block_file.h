@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "storage/error_codes.h"
 #include "storage/file_io.h"
@@ -38,6 +39,20 @@ private:
 
     std::unique_ptr<FileIo> m_file;
     ErrorCode m_error = kOk;
+};
+
+// Gathers writes to consecutive offsets and hands them to the file as one write of at most
+// 1 MiB, so that a commit makes few system calls. finish() writes what is gathered.
+class WriteRun {
+public:
+    explicit WriteRun(BlockFile& file) : m_file(file) {}
+    void write(std::uint64_t offset, std::span<const std::uint8_t> data);
+    void finish();
+
+private:
+    BlockFile& m_file;
+    std::uint64_t m_start = 0;
+    std::vector<std::uint8_t> m_bytes;
 };
 
 }  // namespace vtx

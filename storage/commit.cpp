@@ -13,6 +13,7 @@
 // that left the tree during the operation already changed the bands in memory, but their
 // bytes still belong to the committed state until the commit point.
 #include <algorithm>
+#include <array>
 
 #include "storage/internal_error.h"
 #include "storage/store.h"
@@ -40,12 +41,15 @@ void Store::discard() {
 }
 
 ErrorCode Store::commitPhaseOne() {
+    m_file.clearError();
     // A new file first gets its empty header, so that a crash in its first commit leaves
-    // an empty data file rather than bytes without a header.
+    // an empty data file rather than bytes without a header. A failed attempt leaves the
+    // file empty again.
     if (!m_headerOnDisk) {
         writeHeader(0, m_diskHeader);
         m_file.flush();
         if (const ErrorCode error = m_file.error(); error != kOk) {
+            m_file.truncate(0);
             discard();
             return error;
         }
@@ -59,22 +63,27 @@ ErrorCode Store::commitPhaseOne() {
     m_header.shadowEnd = m_header.committedEnd;
     // 0 means a new file that has no tree yet, so a wrapping count skips it.
     if (++m_header.changeCount == 0) m_header.changeCount = 1;
-    m_file.clearError();
 
-    m_cache.forEachChanged([&](Page& page) {
-        stampPageImage(page.image, page.number, page.records);
-        const std::uint64_t offset = pageOffset(page.number);
+    WriteRun inPlace(m_file);
+    WriteRun shadow(m_file);
+    for (Page* page : changedPagesInFileOrder()) {
+        stampPageImage(page->image, page->number, page->records);
+        const std::uint64_t offset = pageOffset(page->number);
         if (offset >= oldEnd) {
-            m_file.write(offset, page.image);
-            m_cache.markClean(page);
+            inPlace.write(offset, page->image);
+            m_cache.markClean(*page);
         } else {
-            m_file.write(m_header.shadowEnd, page.image);
-            m_header.shadowEnd += static_cast<std::uint32_t>(page.image.size());
+            shadow.write(m_header.shadowEnd, page->image);
+            m_header.shadowEnd += static_cast<std::uint32_t>(page->image.size());
         }
-    });
+    }
+    inPlace.finish();
     const std::uint32_t headerCopyAt = m_header.shadowEnd;
     m_header.shadowEnd += kHeaderSize;
-    writeHeader(headerCopyAt, m_header);
+    std::array<std::uint8_t, kHeaderSize> headerCopy{};
+    m_header.encode(headerCopy);
+    shadow.write(headerCopyAt, headerCopy);
+    shadow.finish();
 
     if (const ErrorCode error = m_file.error(); error != kOk) {
         discard();
@@ -94,10 +103,12 @@ ErrorCode Store::commitPhaseOne() {
 }
 
 ErrorCode Store::commitPhaseTwo() {
-    m_cache.forEachChanged([&](Page& page) {
-        m_file.write(pageOffset(page.number), page.image);
-        m_cache.markClean(page);
-    });
+    WriteRun inPlace(m_file);
+    for (Page* page : changedPagesInFileOrder()) {
+        inPlace.write(pageOffset(page->number), page->image);
+        m_cache.markClean(*page);
+    }
+    inPlace.finish();
     writeHeader(0, m_header);
     m_file.flush();
     if (m_file.error() != kOk) failWrites();
@@ -107,6 +118,15 @@ ErrorCode Store::commitPhaseTwo() {
     m_changed = false;
     m_tree.resetTempNumbers();
     return kOk;
+}
+
+std::vector<Page*> Store::changedPagesInFileOrder() {
+    std::vector<Page*> pages;
+    pages.reserve(m_cache.changedCount());
+    m_cache.forEachChanged([&](Page& page) { pages.push_back(&page); });
+    std::sort(pages.begin(), pages.end(),
+              [](const Page* a, const Page* b) { return a->number < b->number; });
+    return pages;
 }
 
 // Builds the image of every changed page and gives each a slot of its size class, then

@@ -66,13 +66,13 @@ std::string FileHeader::layoutDefects() const {
     constexpr std::uint32_t kLastPageNumber = (0xFFFFFFFFu - kHeaderSize) / 256;
     if (bandStart[0] != 0 || bandEnd[0] != 0) return "band entry 0 is not 0";
     for (int c = 1; c < kClassCount; ++c) {
-        const std::string band = "band " + std::to_string(c);
-        if (bandStart[c] > bandEnd[c]) return band + " ends before it starts";
+        const auto band = [c] { return "band " + std::to_string(c); };
+        if (bandStart[c] > bandEnd[c]) return band() + " ends before it starts";
         if ((bandEnd[c] - bandStart[c]) % c != 0)
-            return band + " is not a whole number of pages long";
-        if (bandEnd[c] > kLastPageNumber) return band + " reaches past 32-bit offsets";
+            return band() + " is not a whole number of pages long";
+        if (bandEnd[c] > kLastPageNumber) return band() + " reaches past 32-bit offsets";
         if (c > 1 && bandStart[c] < bandEnd[c - 1])
-            return band + " starts inside band " + std::to_string(c - 1);
+            return band() + " starts inside band " + std::to_string(c - 1);
     }
     if (committedEnd > shadowEnd) return "committed end lies past shadow end";
     if (unfinishedCommit() && (committedEnd % 256 != 0 || shadowEnd % 256 != 0))

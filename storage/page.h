@@ -26,8 +26,7 @@ struct Page {
 
     std::vector<Cursor*> cursors;  // cursors attached to records of this page
 
-    // Intrusive links of the page cache.
-    Page* hashNext = nullptr;
+    // Links of the page cache's lists.
     Page* listPrev = nullptr;
     Page* listNext = nullptr;
 

@@ -18,16 +18,9 @@ PageCache::~PageCache() {
     dropAll();
 }
 
-std::size_t PageCache::bucketOf(std::int32_t number) {
-    const auto n = static_cast<std::int64_t>(number) % static_cast<std::int64_t>(kBuckets);
-    return static_cast<std::size_t>(n < 0 ? n + kBuckets : n);
-}
-
 Page* PageCache::lookup(std::int32_t number) const {
-    for (Page* p = m_buckets[bucketOf(number)]; p != nullptr; p = p->hashNext) {
-        if (p->number == number) return p;
-    }
-    return nullptr;
+    const auto found = m_pages.find(number);
+    return found == m_pages.end() ? nullptr : found->second;
 }
 
 Page& PageCache::fetch(std::int32_t number) {
@@ -114,21 +107,12 @@ void PageCache::dropAll() {
 }
 
 void PageCache::hashInsert(Page& page) {
-    Page*& head = m_buckets[bucketOf(page.number)];
-    page.hashNext = head;
-    head = &page;
+    m_pages.emplace(page.number, &page);
 }
 
 void PageCache::hashRemove(Page& page) {
-    for (Page** link = &m_buckets[bucketOf(page.number)]; *link != nullptr;
-         link = &(*link)->hashNext) {
-        if (*link == &page) {
-            *link = page.hashNext;
-            page.hashNext = nullptr;
-            return;
-        }
-    }
-    assert(false && "page missing from its hash bucket");
+    [[maybe_unused]] const std::size_t erased = m_pages.erase(page.number);
+    assert(erased == 1 && "page missing from the cache's index");
 }
 
 void PageCache::listUnlink(Page& page) {

@@ -1,11 +1,13 @@
 // The cache of pages of one store.
 //
-// Pages are found through a hash of 100 buckets by page number (number modulo 100).
-// Unchanged pages sit on a list in order of last use; changed pages sit on a list of
-// their own and are never dropped before they are written. Every access advances a use
-// clock. Trimming (before every fetch) drops least recently used unchanged pages while 20
-// or more are cached, but keeps a page while fewer than 100 are cached and it was used
-// within four times the average interval of the cached pages.
+// Pages are found through a hash by page number that grows with the cache. (Band slots
+// are strided by their size class, so a fixed number of buckets indexed by the page
+// number modulo their count would crowd whole bands into a few of them.) Unchanged pages
+// sit on a list in order of last use; changed pages sit on a list of their own and are
+// never dropped before they are written. Every access advances a use clock. Trimming
+// (before every fetch) drops least recently used unchanged pages while 20 or more are
+// cached, but keeps a page while fewer than 100 are cached and it was used within four
+// times the average interval of the cached pages.
 //
 // A Page* stays valid until the next fetch unless the page is changed: a fetch may trim
 // unchanged pages. Changed pages live until they are written or the changes discarded.
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "storage/page.h"
 
@@ -60,8 +63,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBuckets = 100;
-
     void trim();
     void touch(Page& page);
     void hashInsert(Page& page);
@@ -69,11 +70,10 @@ private:
     void listUnlink(Page& page);
     void pushUnchanged(Page& page);
     void pushChanged(Page& page);
-    static std::size_t bucketOf(std::int32_t number);
 
     Loader m_loader;
     DropHook m_onDrop;
-    Page* m_buckets[kBuckets] = {};
+    std::unordered_map<std::int32_t, Page*> m_pages;
     Page* m_lruHead = nullptr;  // least recently used unchanged page
     Page* m_lruTail = nullptr;
     Page* m_changedHead = nullptr;

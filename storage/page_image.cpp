@@ -21,6 +21,7 @@
 #include <cassert>
 #include <optional>
 
+#include "storage/byte_order.h"
 #include "storage/internal_error.h"
 
 namespace vtx {
@@ -43,27 +44,6 @@ std::size_t roundUpToUnit(std::size_t n) {
 
 std::size_t headerPartSize(std::size_t recordCount, std::uint8_t level) {
     return kPageHeaderSize + (level > 0 ? kChildRefSize * recordCount : 0);
-}
-
-void putU16(std::uint8_t* at, std::size_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putU32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint16_t getU16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-std::uint32_t getU32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | at[i];
-    return value;
 }
 
 void appendU16(Bytes& out, std::size_t value) {
@@ -154,8 +134,10 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
         }
         return std::nullopt;
     };
-    const std::string pastEnd =
-        "runs past the end of the records at byte " + std::to_string(base + packed.size());
+    const auto pastEnd = [&] {
+        return fail("runs past the end of the records at byte " +
+                    std::to_string(base + packed.size()));
+    };
 
     std::size_t length = 0;
     std::size_t keyLength = 0;
@@ -163,18 +145,18 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
         start = in.position();
         const Record* previous = records.empty() ? nullptr : &records.back();
         std::uint8_t flag = 0;
-        if (!in.byte(flag)) return fail(pastEnd);
+        if (!in.byte(flag)) return pastEnd();
         const std::uint8_t bothLengths = kHasRecordLength | kHasKeyLength;
         if (!previous && (flag & bothLengths) != bothLengths) {
             return fail("does not give its lengths");
         }
         std::uint16_t value = 0;
         if (flag & kHasRecordLength) {
-            if (!in.u16(value)) return fail(pastEnd);
+            if (!in.u16(value)) return pastEnd();
             length = value;
         }
         if (flag & kHasKeyLength) {
-            if (!in.u16(value)) return fail(pastEnd);
+            if (!in.u16(value)) return pastEnd();
             keyLength = value;
         }
         const std::size_t shared = flag & kSharedMask;
@@ -192,7 +174,7 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
                         std::to_string(length));
         }
         std::span<const std::uint8_t> rest;
-        if (!in.take(length - shared, rest)) return fail(pastEnd);
+        if (!in.take(length - shared, rest)) return pastEnd();
 
         Record record;
         record.bytes.reserve(length);
@@ -215,6 +197,7 @@ std::uint32_t fillMeasure(const std::vector<Record>& records, std::uint8_t level
 
 Bytes packRecords(const std::vector<Record>& records) {
     Bytes out;
+    out.reserve(fillMeasure(records, 0));  // never more than the records plus 5 each
     const Record* previous = nullptr;
     for (const Record& record : records) {
         const std::string& bytes = record.bytes;
@@ -248,8 +231,17 @@ bool unpackRecords(std::span<const std::uint8_t> packed, std::size_t count,
 
 bool compressRecordArea(std::span<const std::uint8_t> area, Bytes& out) {
     Bytes compressed;
+    compressed.reserve(area.size() + area.size() / 64 + 8);
     std::size_t literalStart = 0;  // just after the previous run
+    // i is always the first byte of a run of equal bytes. When the bytes at i + 2 and
+    // i + 3 differ, no run of kMinRun starts at i, i + 1 or i + 2, and a run starts at
+    // i + 3: the scan jumps there.
+    static_assert(kMinRun == 4);
     for (std::size_t i = 0; i < area.size();) {
+        if (i + 3 < area.size() && area[i + 2] != area[i + 3]) {
+            i += 3;
+            continue;
+        }
         std::size_t run = 1;
         while (i + run < area.size() && area[i + run] == area[i])
             ++run;

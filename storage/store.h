@@ -116,6 +116,7 @@ private:
     // Commit.
     ErrorCode commitPhaseOne();
     ErrorCode commitPhaseTwo();
+    std::vector<Page*> changedPagesInFileOrder();
     void placeChangedPages();
     bool placeMisplacedPages();
     void place(Page& page);
