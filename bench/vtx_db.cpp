@@ -1,0 +1,82 @@
+// Our store behind BenchDb: each insert or find is one operation, ended by endOperation(),
+// as the table layer drives it; a scan is one operation.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "bench/bench_db.h"
+#include "storage/file_io.h"
+#include "storage/store.h"
+
+namespace vtx::bench {
+
+namespace {
+
+void require(ErrorCode error, const char* what) {
+    if (error != kOk)
+        throw std::runtime_error(std::string("vtx ") + what + " failed with error " +
+                                 std::to_string(error));
+}
+
+class VtxDb final : public BenchDb {
+public:
+    VtxDb(const std::string& path, bool durableFlush) : m_path(path) {
+        OpenRequest request;
+        request.path = path;
+        request.create = true;
+        request.durableFlush = durableFlush;
+        std::unique_ptr<FileIo> file;
+        if (const int osError = openPosixFile(request, file); osError != 0)
+            throw std::runtime_error("cannot open " + path + ": errno " + std::to_string(osError));
+        require(Store::open(std::move(file), StoreOptions{}, m_store), "open");
+    }
+
+    void insertCommitted(const BenchRecord& record) override {
+        require(m_store->beginWrite(), "beginWrite");
+        require(m_store->insert(record.key, record.data), "insert");
+        require(m_store->endOperation(), "commit");
+    }
+
+    void insertAllCommitted(std::span<const BenchRecord> records) override {
+        require(m_store->beginWrite(), "beginWrite");
+        for (const BenchRecord& record : records)
+            require(m_store->insert(record.key, record.data), "insert");
+        require(m_store->endOperation(), "commit");
+    }
+
+    std::size_t scanInOrder() override {
+        std::size_t count = 0;
+        std::string lastKey;
+        std::optional<Record> record;
+        for (;;) {
+            require(m_store->next(lastKey, record), "next");
+            if (!record) break;
+            lastKey = record->key();
+            ++count;
+        }
+        require(m_store->endOperation(), "endOperation");
+        return count;
+    }
+
+    bool find(std::string_view key) override {
+        std::optional<Record> record;
+        require(m_store->find(key, record), "find");
+        require(m_store->endOperation(), "endOperation");
+        return record.has_value();
+    }
+
+    std::uint64_t bytesOnDisk() override { return std::filesystem::file_size(m_path); }
+
+private:
+    std::string m_path;
+    std::unique_ptr<Store> m_store;
+};
+
+}  // namespace
+
+std::unique_ptr<BenchDb> openVtxDb(const std::string& path, bool durableFlush) {
+    return std::make_unique<VtxDb>(path, durableFlush);
+}
+
+}  // namespace vtx::bench
