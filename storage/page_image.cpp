@@ -384,7 +384,7 @@ int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::s
     }
 
     std::span<const std::uint8_t> area = image.subspan(headerPart, stored - headerPart);
-    Bytes expanded;
+    thread_local Bytes expanded;  // kept between calls: pages are read one at a time
     if (stored < unpacked) {
         if (!expandRecordArea(area, unpacked - headerPart, expanded)) {
             return defect(internal::kRecordsMismatch, "compressed record area does not expand to " +

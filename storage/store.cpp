@@ -324,11 +324,11 @@ std::unique_ptr<Page> Store::loadPage(std::int32_t number) {
     check(number >= 0 && sizeClass != 0, internal::kStoredSizeMismatch);
     const auto offset = static_cast<std::uint32_t>(pageOffset(number));
     const auto shadow = m_shadowOf.find(offset);
-    Bytes image(static_cast<std::size_t>(sizeClass) * kUnitSize);
-    m_file.read(shadow == m_shadowOf.end() ? offset : shadow->second, image);
+    m_pageBuffer.resize(static_cast<std::size_t>(sizeClass) * kUnitSize);
+    m_file.read(shadow == m_shadowOf.end() ? offset : shadow->second, m_pageBuffer);
 
     ParsedPage parsed;
-    const int defect = parsePageImage(image, parsed, nullptr);
+    const int defect = parsePageImage(m_pageBuffer, parsed, nullptr);
     if (defect != 0) raiseInternalError(defect);
     check(parsed.header.ownOffset == offset, internal::kStoredSizeMismatch);
     auto page = std::make_unique<Page>();

@@ -144,6 +144,7 @@ private:
     bool m_headerChecked = false;  // within the current operation
     bool m_changed = false;
     ErrorCode m_refusal = kOk;  // set when the store may no longer be used
+    Bytes m_pageBuffer;         // the bytes of the page being read
 
     // Read-phase view of an interrupted commit: pages are read from their shadow copies.
     std::vector<ShadowCopy> m_shadowCopies;                       // in the order they were written
