@@ -1,0 +1,321 @@
+// Crash safety of the commit. A workload of several commits is cut by a power loss after
+// every write and after every flush of every commit in turn, by a power loss during the
+// recovery that follows, and by failed and short writes. Whatever the cut, the file
+// verifies as it stands, reopening shows the last completed commit or the interrupted one,
+// whole, and the next write settles the file. Once a cut of a commit leaves its new state,
+// every later cut of it does too, and a commit whose last flush went through is durable.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "storage/store.h"
+#include "tests/storage/crash_workload.h"
+#include "tests/support/store_fixture.h"
+
+namespace vtx {
+namespace {
+
+using test::applyToModel;
+using test::applyToStore;
+using test::Commit;
+using test::FaultPlan;
+using test::holdsRecords;
+using test::MemoryDisk;
+using test::RecordMap;
+
+const std::string kPath = "CRASH.VTX";
+const std::string kMarker = "\xFE marker";  // sorts after every key of the workload
+
+// What one commit of the workload does, from a run without faults.
+struct CommitTrace {
+    RecordMap before;
+    RecordMap after;
+    std::uint64_t writes = 0;  // by its endOperation
+    std::uint64_t flushes = 0;
+};
+
+// What a store opened after a fault shows: the last completed commit or the interrupted one.
+enum class State { Old, New };
+
+FaultPlan powerLossAfter(bool flush, std::uint64_t n) {
+    FaultPlan plan;
+    (flush ? plan.powerLossAfterFlush : plan.powerLossAfterWrite) = n;
+    return plan;
+}
+
+std::string cutName(bool flush, std::uint64_t n, std::uint64_t count) {
+    return (flush ? "flush " : "write ") + std::to_string(n) + " of " + std::to_string(count);
+}
+
+struct WriteFault {
+    const char* name;
+    ErrorCode error;
+    FaultPlan (*plan)(std::uint64_t write);
+};
+
+const WriteFault kWriteFaults[] = {
+    {"failed write", kOsWriteFault, [](std::uint64_t n) { return FaultPlan{.failWrite = n}; }},
+    {"short write of 100 bytes", kOsDiskFull,
+     [](std::uint64_t n) { return FaultPlan{.shortWrite = n, .shortWriteBytes = 100}; }},
+    // Deep into a write of several pages, or all of a shorter one, still failing.
+    {"short write of 4196 bytes", kOsDiskFull,
+     [](std::uint64_t n) { return FaultPlan{.shortWrite = n, .shortWriteBytes = 4196}; }},
+};
+
+class CrashTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(traceWorkload()); }
+
+    void traceWorkload() {
+        MemoryDisk disk;
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        RecordMap model;
+        for (const Commit& commit : m_workload) {
+            SCOPED_TRACE(commit.name);
+            CommitTrace trace;
+            trace.before = model;
+            ASSERT_NO_FATAL_FAILURE(applyToStore(commit, *store));
+            applyToModel(commit, model);
+            trace.after = model;
+            const std::uint64_t writes = disk.writeCount();
+            const std::uint64_t flushes = disk.flushCount();
+            ASSERT_EQ(store->endOperation(), kOk);
+            trace.writes = disk.writeCount() - writes;
+            trace.flushes = disk.flushCount() - flushes;
+            ASSERT_TRUE(holdsRecords(*store, model));
+            ASSERT_EQ(store->endOperation(), kOk);
+            m_traces.push_back(std::move(trace));
+        }
+    }
+
+    // Opens a store on a fresh file, completes the commits before `commit` and makes the
+    // changes of `commit`, leaving its endOperation to the caller.
+    void replayUpTo(MemoryDisk& disk, std::unique_ptr<Store>& store, std::size_t commit) {
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        for (std::size_t i = 0; i < commit; ++i) {
+            ASSERT_NO_FATAL_FAILURE(applyToStore(m_workload[i], *store));
+            ASSERT_EQ(store->endOperation(), kOk);
+        }
+        ASSERT_NO_FATAL_FAILURE(applyToStore(m_workload[commit], *store));
+    }
+
+    // Replays up to a commit and ends it under a plan that cuts the power; then restarts.
+    void cutCommit(MemoryDisk& disk, std::size_t commit, const FaultPlan& plan) {
+        std::unique_ptr<Store> store;
+        ASSERT_NO_FATAL_FAILURE(replayUpTo(disk, store, commit));
+        disk.setFaultPlan(plan);
+        store->endOperation();  // its result depends on where the power went
+        ASSERT_TRUE(disk.poweredOff());
+        store.reset();
+        disk.restart();
+    }
+
+    // After a fault: the file verifies as it stands, a store opened on it shows the old or
+    // the new state (the new one when mustBeNew) and reading changes nothing; a write then
+    // settles the file. Tells which state it found.
+    void expectRecovered(MemoryDisk& disk, const CommitTrace& trace, bool mustBeNew, State& found) {
+        const std::vector<std::uint8_t> bytes = disk.contents(kPath);
+        ASSERT_TRUE(test::fileVerifies(disk, kPath));
+
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        found = holdsRecords(*store, trace.before) ? State::Old : State::New;
+        RecordMap expected = found == State::Old ? trace.before : trace.after;
+        if (found == State::New) {
+            ASSERT_TRUE(holdsRecords(*store, expected)) << "neither the old nor the new state";
+        }
+        EXPECT_TRUE(!mustBeNew || found == State::New) << "the new state was lost";
+        ASSERT_EQ(store->endOperation(), kOk);
+        EXPECT_TRUE(disk.contents(kPath) == bytes) << "reading changed the file";
+
+        ASSERT_EQ(store->beginWrite(), kOk);
+        ASSERT_EQ(store->insert(kMarker, "settled"), kOk);
+        ASSERT_EQ(store->endOperation(), kOk);
+        store.reset();
+        expected[kMarker] = "settled";
+        EXPECT_TRUE(test::fileVerifies(disk, kPath));
+        EXPECT_FALSE(test::verifyDiskFile(disk, kPath).unfinishedCommit);
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        EXPECT_TRUE(holdsRecords(*store, expected));
+    }
+
+    // Runs one cut and tells whether it passed. A commit whose cut fails is cut no further,
+    // so that a fault is reported once per commit.
+    template <typename F>
+    static bool cutSucceeds(F cut) {
+        const testing::TestResult& result =
+            *testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int failures = result.total_part_count();
+        cut();
+        return result.total_part_count() == failures;
+    }
+
+    void cutByPowerLoss(std::size_t commit, bool flush, std::uint64_t n, bool mustBeNew,
+                        State& found) {
+        const CommitTrace& trace = m_traces[commit];
+        SCOPED_TRACE(m_workload[commit].name + ", power lost after " +
+                     cutName(flush, n, flush ? trace.flushes : trace.writes));
+        MemoryDisk disk;
+        ASSERT_NO_FATAL_FAILURE(cutCommit(disk, commit, powerLossAfter(flush, n)));
+        expectRecovered(disk, trace, mustBeNew, found);
+    }
+
+    // The file as the first power loss that leaves the commit unfinished leaves it.
+    void interruptedFile(std::size_t commit, std::vector<std::uint8_t>& bytes) {
+        for (std::uint64_t n = 1; n <= m_traces[commit].flushes; ++n) {
+            MemoryDisk disk;
+            ASSERT_NO_FATAL_FAILURE(cutCommit(disk, commit, powerLossAfter(true, n)));
+            if (test::verifyDiskFile(disk, kPath).unfinishedCommit) {
+                bytes = disk.contents(kPath);
+                return;
+            }
+        }
+        FAIL() << "no power loss leaves the commit unfinished";
+    }
+
+    // The writes and flushes of a recovery without faults, done by the first write operation.
+    static void countRecovery(const std::vector<std::uint8_t>& interrupted, std::uint64_t& writes,
+                              std::uint64_t& flushes) {
+        MemoryDisk disk;
+        disk.setContents(kPath, interrupted);
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        ASSERT_EQ(store->beginWrite(), kOk);
+        ASSERT_EQ(store->endOperation(), kOk);
+        writes = disk.writeCount();
+        flushes = disk.flushCount();
+        ASSERT_GT(writes, 0u) << "nothing to recover";
+    }
+
+    // A power loss while recovery copies the shadow area into place leaves the shadow area
+    // announced: the next recovery starts over and still completes the commit.
+    void cutRecovery(std::size_t commit, const std::vector<std::uint8_t>& interrupted, bool flush,
+                     std::uint64_t n) {
+        SCOPED_TRACE("power lost after recovery " + std::string(flush ? "flush " : "write ") +
+                     std::to_string(n));
+        MemoryDisk disk;
+        disk.setContents(kPath, interrupted);
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        disk.setFaultPlan(powerLossAfter(flush, n));
+        store->beginWrite();
+        store->endOperation();
+        ASSERT_TRUE(disk.poweredOff());
+        store.reset();
+        disk.restart();
+        State found = State::Old;
+        expectRecovered(disk, m_traces[commit], true, found);
+    }
+
+    // A write that fails before the commit point costs only the operation: the store drops
+    // its changes, the file keeps the old state, and the store takes the commit again. From
+    // the commit point on, the state is uncertain: the store refuses every operation with
+    // the write's error, and reopening finds the old or the new state. `refused` and
+    // `committed` carry what earlier writes of the same commit showed.
+    void cutByWriteFault(const WriteFault& fault, std::size_t commit, std::uint64_t n,
+                         bool& refused, bool& committed) {
+        const CommitTrace& trace = m_traces[commit];
+        SCOPED_TRACE(m_workload[commit].name + ", " + fault.name + ": " +
+                     cutName(false, n, trace.writes));
+        MemoryDisk disk;
+        std::unique_ptr<Store> store;
+        ASSERT_NO_FATAL_FAILURE(replayUpTo(disk, store, commit));
+        disk.setFaultPlan(fault.plan(n));
+        ASSERT_EQ(store->endOperation(), fault.error);
+
+        std::optional<Record> record;
+        const ErrorCode after = store->find(kMarker, record);
+        if (after == kOk) {
+            ASSERT_FALSE(refused) << "an earlier write's failure left the store refusing";
+            ASSERT_EQ(store->endOperation(), kOk);
+            ASSERT_TRUE(holdsRecords(*store, trace.before));
+            ASSERT_EQ(store->endOperation(), kOk);
+            std::unique_ptr<Store> other;
+            ASSERT_EQ(test::openStore(disk, kPath, other), kOk);
+            ASSERT_TRUE(holdsRecords(*other, trace.before)) << "in the file";
+            other.reset();
+
+            ASSERT_NO_FATAL_FAILURE(applyToStore(m_workload[commit], *store));
+            ASSERT_EQ(store->endOperation(), kOk) << "the store took no further commit";
+            store.reset();
+            State found = State::Old;
+            expectRecovered(disk, trace, true, found);
+            return;
+        }
+        EXPECT_EQ(after, fault.error);
+        EXPECT_EQ(store->beginWrite(), fault.error);
+        store.reset();
+        refused = true;
+        State found = State::Old;
+        expectRecovered(disk, trace, committed, found);
+        committed |= found == State::New;
+    }
+
+    static void reportCuts(const std::string& what, int count) {
+        std::cout << "[ cuts     ] " << count << " " << what << "\n";
+    }
+
+    std::vector<Commit> m_workload = test::buildCrashWorkload();
+    std::vector<CommitTrace> m_traces;
+};
+
+TEST_F(CrashTest, PowerLossAfterAnyWriteOrFlushLeavesOneWholeState) {
+    int cuts[2] = {0, 0};  // writes, flushes
+    for (std::size_t k = 0; k < m_workload.size(); ++k) {
+        const CommitTrace& trace = m_traces[k];
+        for (const bool flush : {false, true}) {
+            const std::uint64_t count = flush ? trace.flushes : trace.writes;
+            bool committed = false;  // an earlier cut left the new state
+            for (std::uint64_t n = 1; n <= count; ++n) {
+                ++cuts[flush];
+                const bool mustBeNew = committed || (flush && n == count);
+                State found = State::Old;
+                if (!cutSucceeds([&] { cutByPowerLoss(k, flush, n, mustBeNew, found); })) break;
+                committed |= found == State::New;
+            }
+        }
+    }
+    reportCuts("writes cut by a power loss", cuts[0]);
+    reportCuts("flushes cut by a power loss", cuts[1]);
+}
+
+TEST_F(CrashTest, PowerLossDuringRecoveryStillCompletesTheCommit) {
+    int cuts = 0;
+    for (std::size_t k = 0; k < m_workload.size(); ++k) {
+        SCOPED_TRACE(m_workload[k].name);
+        std::vector<std::uint8_t> interrupted;
+        ASSERT_NO_FATAL_FAILURE(interruptedFile(k, interrupted));
+        std::uint64_t writes = 0;
+        std::uint64_t flushes = 0;
+        ASSERT_NO_FATAL_FAILURE(countRecovery(interrupted, writes, flushes));
+        for (const bool flush : {false, true}) {
+            for (std::uint64_t n = 1; n <= (flush ? flushes : writes); ++n) {
+                ++cuts;
+                if (!cutSucceeds([&] { cutRecovery(k, interrupted, flush, n); })) break;
+            }
+        }
+    }
+    reportCuts("recovery writes and flushes cut by a power loss", cuts);
+}
+
+TEST_F(CrashTest, FailedWritesReportTheErrorAndKeepStatesWhole) {
+    for (const WriteFault& fault : kWriteFaults) {
+        int cuts = 0;
+        for (std::size_t k = 0; k < m_workload.size(); ++k) {
+            bool refused = false;
+            bool committed = false;
+            for (std::uint64_t n = 1; n <= m_traces[k].writes; ++n) {
+                ++cuts;
+                if (!cutSucceeds([&] { cutByWriteFault(fault, k, n, refused, committed); })) break;
+            }
+        }
+        reportCuts(std::string(fault.name) + " cuts", cuts);
+    }
+}
+
+}  // namespace
+}  // namespace vtx
