@@ -12,7 +12,15 @@ inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kTooManyOpenFiles = 4;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kInsufficientMemory = 8;
+inline constexpr ErrorCode kRecordNotAvailable = 33;
+inline constexpr ErrorCode kRecordNotFound = 35;
 inline constexpr ErrorCode kInvalidDataFile = 36;
+inline constexpr ErrorCode kCreatesDuplicateKey = 40;
+inline constexpr ErrorCode kKeyMustBeRebuilt = 46;
+inline constexpr ErrorCode kInvalidRecordDeclaration = 47;
+inline constexpr ErrorCode kInvalidFieldType = 75;
+inline constexpr ErrorCode kInvalidIndexString = 76;
+inline constexpr ErrorCode kUnsupportedDataType = 79;
 
 // Operating-system failures that have no code of their own: 300 plus the number the
 // operating system of the original platform used for them.

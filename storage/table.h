@@ -1,0 +1,108 @@
+// A table inside a data file: its name record, stored definition, statistics records,
+// rows, memo chunks and key entries, all records of the file's one store.
+//
+// Invariants between operations:
+//   1. The table name record (FEh + name) holds the table number; every other record of
+//      the table begins with that number.
+//   2. The rows' statistics record counts the data records; each key's statistics record
+//      counts its entries and holds its build mark (0: the entries are complete).
+//   3. A key that is neither static nor dynamic has exactly one entry per row (none for a
+//      blank row of an optional key); an entry's record key is unique.
+//   4. A text memo's chunks hold its value without trailing spaces, 256 bytes each, with
+//      sequence numbers from 0; a blob's first chunk starts with its length.
+//
+// Changing operations leave the store's read phase themselves; ending the operation
+// (the commit) is the caller's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/cursor.h"
+#include "storage/descriptors.h"
+#include "storage/key_codec.h"
+#include "storage/record_keys.h"
+#include "storage/store.h"
+
+namespace vtx {
+
+// A row as the table layer hands it over: the row image and one value per memo (a text
+// memo padded with spaces to its size, a blob as long as it is).
+struct Row {
+    std::string image;
+    std::vector<std::string> memos;
+
+    bool operator==(const Row&) const = default;
+};
+
+class Table {
+public:
+    // Creates the table in the store's file, replacing a table of the same name.
+    static ErrorCode create(Store& store, std::string_view name,
+                            const TableDescriptors& descriptors);
+    // Opens a table: 2 when the file holds no table of this name, 47 when its stored
+    // definition is not the declared one.
+    static ErrorCode open(Store& store, std::string_view name, TableDescriptors descriptors,
+                          std::unique_ptr<Table>& table);
+
+    std::uint32_t number() const { return m_number; }
+    const TableDescriptors& descriptors() const { return m_descriptors; }
+
+    // Adds a row under a new record number; 40 when a key without duplicates already has
+    // its value (nothing is stored, the number is used up).
+    ErrorCode add(const Row& row, std::uint32_t& record);
+    // 35 when the table has no row of this number. Without memos, row.memos is left empty.
+    ErrorCode read(std::uint32_t record, Row& row, bool withMemos = true);
+    // Writes a row back over the stored one; 35 when it is gone, 40 on a duplicate key
+    // value (nothing written). Without memos the stored memos stay as they are.
+    ErrorCode write(std::uint32_t record, const Row& row, bool withMemos = true);
+    ErrorCode remove(std::uint32_t record);
+
+    ErrorCode rowCount(std::uint32_t& count);
+    ErrorCode keyStatistics(std::uint8_t key, Statistics& statistics);
+    // Whether another row than `own` already has the row's value in a key that allows no
+    // duplicates (any key when `key` is none).
+    ErrorCode isDuplicate(std::optional<std::uint8_t> key, const Row& row,
+                          std::optional<std::uint32_t> own, bool& duplicate);
+
+    // Removes the table with all its records from the file.
+    ErrorCode drop();
+
+    void setCollation(const KeyCollation& collation) { m_collation = collation; }
+
+private:
+    Table(Store& store, std::string_view name, std::uint32_t number, TableDescriptors descriptors);
+
+    ErrorCode readStatistics(std::uint8_t subject, Statistics& statistics);
+    ErrorCode writeStatistics(std::uint8_t subject, const Statistics& statistics);
+    Cursor& statisticsCursor(std::uint8_t subject);
+
+    ErrorCode updateEntries(const std::string* oldImage, const std::string* newImage,
+                            std::uint32_t record, std::size_t keyCount);
+    ErrorCode updateEntry(const KeyDescriptor& key, const std::string* oldImage,
+                          const std::string* newImage, std::uint32_t record, bool& duplicate);
+    std::optional<KeyEntry> entryOf(const KeyDescriptor& key, const std::string* image,
+                                    std::uint32_t record) const;
+
+    ErrorCode readMemos(std::uint32_t record, std::vector<std::string>& memos);
+    ErrorCode appendMemos(std::uint32_t record, const std::vector<std::string>& memos);
+    ErrorCode rewriteMemo(std::uint32_t record, std::uint8_t memo, std::string_view value);
+    ErrorCode removeRange(const std::string& prefix);
+
+    Store& m_store;
+    std::string m_name;
+    std::uint32_t m_number;
+    TableDescriptors m_descriptors;
+    KeyCollation m_collation = kDefaultKeyCollation;
+    // Statistics records: [0] the rows, [1 + k] key k.
+    std::vector<std::unique_ptr<Cursor>> m_statistics;
+    Cursor m_rowAppend;   // on the last data record added
+    Cursor m_memoAppend;  // on the last memo chunk added
+    Cursor m_scratch;
+};
+
+}  // namespace vtx
