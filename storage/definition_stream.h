@@ -45,6 +45,11 @@ std::vector<std::uint8_t> encodeDefinition(const TableDescriptors& descriptors);
 // The definition stream cut into blocks 0, 1, ...: all of 512 bytes but the last.
 std::vector<std::vector<std::uint8_t>> definitionBlocks(const TableDescriptors& descriptors);
 
+// Reads the descriptors back from a stored definition stream. False when the stream ends
+// before its last item or a key names a field it does not have. Only what the stream holds
+// is filled in: not the table's file attributes.
+bool decodeDefinition(std::span<const std::uint8_t> stored, TableDescriptors& descriptors);
+
 // Compares a stored definition stream with the one the declared descriptors produce.
 // Returns 0 when they match, else 47. Bytes past the end of `stored` read as zero. The memo
 // flags are not compared, and bit 4 (10h) of a key's flags may differ when the declaration

@@ -228,5 +228,21 @@ TEST(DefinitionCompare, StreamCutShortOrLonger) {
     EXPECT_EQ(compareDefinition(longer, declared), kOk);
 }
 
+TEST(DefinitionStream, ReadsBackWhatItWrote) {
+    const TableDescriptors written = build(sample());
+    TableDescriptors read;
+    ASSERT_TRUE(decodeDefinition(kSampleStream, read));
+    EXPECT_EQ(encodeDefinition(read), kSampleStream);
+    ASSERT_EQ(read.keys.size(), 1u);
+    EXPECT_EQ(read.keys[0].size, written.keys[0].size);
+    EXPECT_FALSE(read.fields[2].name.has_value()) << "an absent name stays absent";
+    EXPECT_EQ(read.memos[0].externalName, std::optional<std::string>(""));
+
+    for (std::size_t length = 0; length < kSampleStream.size(); ++length) {
+        const Bytes cut(kSampleStream.begin(), kSampleStream.begin() + length);
+        EXPECT_FALSE(decodeDefinition(cut, read)) << "cut at " << length;
+    }
+}
+
 }  // namespace
 }  // namespace vtx
