@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "storage/record_keys.h"
+#include "storage/table_catalog.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
@@ -246,6 +250,49 @@ TEST_F(TableTest, TablesShareAFileAndItsNumbers) {
     ASSERT_EQ(m_table->rowCount(rows), kOk);
     EXPECT_EQ(rows, 2u);
     EXPECT_TRUE(test::fileVerifies(m_disk, kPath));
+}
+
+TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
+    const std::uint32_t a = add(accountRow("ann", "Mail", "a", 1, std::string(600, 'n')));
+    add(accountRow("bob", "Bank", "b", 2));
+    std::vector<StoredTable> tables;
+    ASSERT_EQ(listTables(*m_store, tables), kOk);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].name, "ACCOUNTS");
+    EXPECT_TRUE(tables[0].definitionReadable);
+    EXPECT_EQ(tables[0].descriptors.keys.size(), 3u);
+    std::vector<std::string> problems;
+    ASSERT_EQ(verifyTables(*m_store, problems), kOk);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    // Damage made through the store directly, as a faulty program could leave it.
+    const std::uint32_t table = m_table->number();
+    struct Case {
+        const char* phrase;
+        std::function<void(Store&)> damage;
+    };
+    const Case cases[] = {
+        {"is missing", [&](Store& s) { s.remove(keysUnder(keyEntryPrefix(table, 0)).front()); }},
+        {"belongs to no row",
+         [&](Store& s) { s.insert(keyEntryPrefix(table, 2) + "zzzz" + encodeNumber(999), ""); }},
+        {"follows chunk", [&](Store& s) { s.remove(memoChunkKey(table, a, 0, 1)); }},
+        {"statistics count", [&](Store& s) { s.remove(dataRecordKey(table, a)); }},
+    };
+    for (const Case& c : cases) {
+        test::MemoryDisk copy;
+        copy.setContents(kPath, m_disk.contents(kPath));
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
+        ASSERT_EQ(store->beginWrite(), kOk);
+        c.damage(*store);
+        ASSERT_EQ(store->endOperation(), kOk);
+        problems.clear();
+        ASSERT_EQ(verifyTables(*store, problems), kOk);
+        const bool named = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.phrase) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << c.phrase << " among " << problems.size() << " problems";
+    }
 }
 
 }  // namespace
