@@ -6,17 +6,26 @@
 //   1  the file has problems (each printed on its own line, prefixed by the file name)
 //   2  the file cannot be opened
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "storage/file_io.h"
+#include "storage/record_keys.h"
+#include "storage/store.h"
+#include "storage/table.h"
+#include "storage/table_catalog.h"
 #include "storage/verify.h"
+#include "tools/row_json.h"
 
 namespace {
 
@@ -37,6 +46,21 @@ std::unique_ptr<vtx::FileIo> openReadOnly(const std::string& path) {
     return file;
 }
 
+// Opens a data file's store for reading; prints why and returns null when it cannot.
+std::unique_ptr<vtx::Store> openStore(const std::string& path) {
+    auto file = openReadOnly(path);
+    if (!file) return nullptr;
+    std::unique_ptr<vtx::Store> store;
+    vtx::StoreOptions options;
+    options.readOnly = true;
+    if (const vtx::ErrorCode error = vtx::Store::open(std::move(file), options, store);
+        error != vtx::kOk) {
+        std::cerr << "vtxtool: " << path << " is not a data file (error " << error << ")\n";
+        return nullptr;
+    }
+    return store;
+}
+
 std::string summary(const vtx::FileReport& report) {
     if (report.empty) return "empty new data file";
     std::ostringstream text;
@@ -55,13 +79,103 @@ int printProblems(const std::string& path, const vtx::FileReport& report) {
     return kProblems;
 }
 
+// The layout and the tree first; the tables only in a file whose tree can be walked.
 int runCheck(const std::string& path) {
     const auto file = openReadOnly(path);
     if (!file) return kCannotOpen;
-    const vtx::FileReport report = vtx::verifyFile(*file);
+    vtx::FileReport report = vtx::verifyFile(*file);
+    if (report.valid() && !report.empty) {
+        const auto store = openStore(path);
+        if (!store) return kCannotOpen;
+        if (const vtx::ErrorCode error = vtx::verifyTables(*store, report.problems);
+            error != vtx::kOk)
+            report.problems.push_back("reading the tables failed with error " +
+                                      std::to_string(error));
+    }
     if (!report.valid()) return printProblems(path, report);
     std::cout << path << ": valid\n  " << summary(report) << '\n';
     return kValid;
+}
+
+// ---- tables and dump --------------------------------------------------------------
+
+int runTables(const std::string& path) {
+    const auto store = openStore(path);
+    if (!store) return kCannotOpen;
+    std::vector<vtx::StoredTable> tables;
+    if (const vtx::ErrorCode error = vtx::listTables(*store, tables); error != vtx::kOk) {
+        std::cerr << path << ": reading the tables failed with error " << error << '\n';
+        return kProblems;
+    }
+    for (const vtx::StoredTable& table : tables) {
+        std::cout << table.name << "  number " << table.number;
+        if (!table.definitionReadable) {
+            std::cout << "  (definition unreadable)\n";
+            continue;
+        }
+        const vtx::TableDescriptors& d = table.descriptors;
+        std::optional<vtx::Record> rows;
+        store->find(vtx::statisticsKey(table.number, vtx::kRowStatistics), rows);
+        const auto statistics = rows ? vtx::decodeStatistics(rows->data()) : std::nullopt;
+        std::cout << "  record " << d.recordLength << " bytes, " << d.fields.size() << " fields, "
+                  << d.memos.size() << " memos, " << d.keys.size() << " keys, "
+                  << (statistics ? std::to_string(statistics->count) : "?") << " rows\n";
+    }
+    return kValid;
+}
+
+// Prints the rows of one table as JSON lines.
+int dumpTable(vtx::Store& store, const vtx::StoredTable& stored) {
+    if (!stored.definitionReadable) {
+        std::cerr << stored.name << ": its definition cannot be read\n";
+        return kProblems;
+    }
+    std::unique_ptr<vtx::Table> table;
+    if (const vtx::ErrorCode error =
+            vtx::Table::open(store, stored.name, stored.descriptors, table);
+        error != vtx::kOk) {
+        std::cerr << stored.name << ": cannot be opened (error " << error << ")\n";
+        return kProblems;
+    }
+    const std::string prefix = vtx::dataRecordPrefix(stored.number);
+    std::optional<vtx::Record> data;
+    for (std::string at = prefix;
+         store.next(at, data) == vtx::kOk && data && data->key().starts_with(prefix);) {
+        at = std::string(data->key());
+        const auto record = vtx::dataRecordNumber(at);
+        vtx::Row row;
+        if (!record || table->read(*record, row) != vtx::kOk) {
+            std::cerr << stored.name << ": a row cannot be read\n";
+            return kProblems;
+        }
+        std::cout << vtx::tool::rowToJson(stored.descriptors, *record, row) << '\n';
+    }
+    return kValid;
+}
+
+// FILE dumps every table; FILE\!TABLE one of them.
+int runDump(const std::string& argument) {
+    const std::size_t split = argument.find("\\!");
+    const std::string path = argument.substr(0, split);
+    std::string only = split == std::string::npos ? "" : argument.substr(split + 2);
+    for (char& c : only)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto store = openStore(path);
+    if (!store) return kCannotOpen;
+    std::vector<vtx::StoredTable> tables;
+    if (vtx::listTables(*store, tables) != vtx::kOk) return kProblems;
+    int status = kValid;
+    bool found = only.empty();
+    for (const vtx::StoredTable& table : tables) {
+        if (!only.empty() && table.name != only) continue;
+        found = true;
+        status = std::max(status, dumpTable(*store, table));
+    }
+    if (!found) {
+        std::cerr << path << ": no table " << only << '\n';
+        return kProblems;
+    }
+    return status;
 }
 
 // ---- stat -------------------------------------------------------------------------
@@ -161,6 +275,9 @@ int main(int argc, char** argv) {
     addFileCommand(app, "check", "check every rule of a data file's layout and record tree",
                    runCheck, exitStatus);
     addFileCommand(app, "stat", "print a data file's header, bands and tree figures", runStat,
+                   exitStatus);
+    addFileCommand(app, "tables", "list the tables of a data file", runTables, exitStatus);
+    addFileCommand(app, "dump", "print the rows of FILE or FILE\\!TABLE as JSON lines", runDump,
                    exitStatus);
     CLI11_PARSE(app, argc, argv);
     return exitStatus;
