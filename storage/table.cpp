@@ -164,16 +164,18 @@ std::optional<KeyEntry> Table::entryOf(const KeyDescriptor& key, const std::stri
 }
 
 // Brings the entries of the first keyCount keys from the old row to the new one. On a
-// duplicate the keys already changed are brought back and 40 is returned.
+// duplicate the keys already changed are brought back and 40 is returned. A deferred update
+// touches no entry: it only lowers build marks, as static indexes always do.
 ErrorCode Table::updateEntries(const std::string* oldImage, const std::string* newImage,
-                               std::uint32_t record, std::size_t keyCount) {
+                               std::uint32_t record, std::size_t keyCount, bool deferred) {
     for (std::size_t k = 0; k < keyCount; ++k) {
         bool duplicate = false;
         const ErrorCode error =
-            updateEntry(m_descriptors.keys[k], oldImage, newImage, record, duplicate);
+            updateEntry(m_descriptors.keys[k], oldImage, newImage, record, deferred, duplicate);
         if (error != kOk) return error;
         if (duplicate) {
-            if (const ErrorCode undo = updateEntries(newImage, oldImage, record, k); undo != kOk)
+            if (const ErrorCode undo = updateEntries(newImage, oldImage, record, k, deferred);
+                undo != kOk)
                 return undo;
             return kCreatesDuplicateKey;
         }
@@ -182,17 +184,19 @@ ErrorCode Table::updateEntries(const std::string* oldImage, const std::string* n
 }
 
 ErrorCode Table::updateEntry(const KeyDescriptor& key, const std::string* oldImage,
-                             const std::string* newImage, std::uint32_t record, bool& duplicate) {
+                             const std::string* newImage, std::uint32_t record, bool deferred,
+                             bool& duplicate) {
     if (key.isDynamic()) return kOk;
     Statistics statistics;
     if (const ErrorCode error = readStatistics(key.number, statistics); error != kOk) return error;
+    const bool marksOnly = key.isStatic() || deferred;
     const bool marked = statistics.buildMark != 0 && record >= statistics.buildMark;
-    if (key.isStatic() && marked) return kOk;
+    if (marksOnly && marked) return kOk;
 
     const std::optional<KeyEntry> oldEntry = entryOf(key, oldImage, record);
     const std::optional<KeyEntry> newEntry = entryOf(key, newImage, record);
     if (oldEntry && newEntry && oldEntry->key == newEntry->key) return kOk;
-    if (key.isStatic()) {
+    if (marksOnly) {
         statistics.buildMark =
             statistics.buildMark == 0 ? record : std::min(statistics.buildMark, record);
         return writeStatistics(key.number, statistics);
@@ -246,6 +250,14 @@ ErrorCode Table::isDuplicate(std::optional<std::uint8_t> key, const Row& row,
 // --- Rows ----------------------------------------------------------------------------
 
 ErrorCode Table::add(const Row& row, std::uint32_t& record) {
+    return addRow(row, record, false);
+}
+
+ErrorCode Table::append(const Row& row, std::uint32_t& record) {
+    return addRow(row, record, true);
+}
+
+ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
     if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
     Statistics rows;
     if (readStatistics(kRowStatistics, rows) != kOk) return kAccessDenied;
@@ -254,7 +266,8 @@ ErrorCode Table::add(const Row& row, std::uint32_t& record) {
     record = *decodeNumber(number);
 
     const std::size_t keyCount = m_descriptors.keys.size();
-    if (const ErrorCode error = updateEntries(nullptr, &row.image, record, keyCount); error != kOk)
+    if (const ErrorCode error = updateEntries(nullptr, &row.image, record, keyCount, deferred);
+        error != kOk)
         return error;
 
     if (m_rowAppend.state() == Cursor::State::None) {

@@ -6,8 +6,9 @@
 //      the table begins with that number.
 //   2. The rows' statistics record counts the data records; each key's statistics record
 //      counts its entries and holds its build mark (0: the entries are complete).
-//   3. A key that is neither static nor dynamic has exactly one entry per row (none for a
-//      blank row of an optional key); an entry's record key is unique.
+//   3. A key that is neither static nor dynamic has exactly one entry per row below its
+//      build mark, every row when the mark is 0 (none for a blank row of an optional key);
+//      an entry's record key is unique. A dynamic index's entries live only in memory.
 //   4. A text memo's chunks hold its value without trailing spaces, 256 bytes each, with
 //      sequence numbers from 0; a blob's first chunk starts with its length.
 //
@@ -16,6 +17,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,16 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
+// Selects the rows a dynamic index is built from.
+using RowFilter = std::function<bool(const Row&)>;
+
+// A dynamic index as built: the key with the components it was given, and its entries,
+// held in memory only, as record key (as a stored entry would have it) -> record number.
+struct DynamicIndex {
+    KeyDescriptor key;
+    std::map<std::string, std::uint32_t> entries;
+};
+
 class Table {
 public:
     // Creates the table in the store's file, replacing a table of the same name.
@@ -55,6 +68,9 @@ public:
     // Adds a row under a new record number; 40 when a key without duplicates already has
     // its value (nothing is stored, the number is used up).
     ErrorCode add(const Row& row, std::uint32_t& record);
+    // Adds a row without touching any key entry: the build mark of every key is lowered to
+    // the new record number instead, for a later rebuild to complete.
+    ErrorCode append(const Row& row, std::uint32_t& record);
     // 35 when the table has no row of this number. Without memos, row.memos is left empty.
     ErrorCode read(std::uint32_t record, Row& row, bool withMemos = true);
     // Writes a row back over the stored one; 35 when it is gone, 40 on a duplicate key
@@ -73,18 +89,42 @@ public:
     ErrorCode drop();
 
     void setCollation(const KeyCollation& collation) { m_collation = collation; }
+    const KeyCollation& collation() const { return m_collation; }
+
+    // Rebuilds (key_rebuild.cpp). A rebuild commits its progress itself and ends in the read
+    // phase; 40 when two rows have the same value in a key without duplicates, the build
+    // mark then staying at the first conflicting row.
+    //
+    // Completes the entries of one key from its build mark on (from the first row with the
+    // full-build option); a key whose mark is 0 is left as it is.
+    ErrorCode rebuildKey(std::uint8_t key);
+    // Rebuilds every key that is not a static index; the first error is kept.
+    ErrorCode rebuildKeys();
+    // Returns the setting before.
+    bool setFullBuild(bool on);
+    // Builds a dynamic index in memory from a component list ("+Name, -Other") and an
+    // optional filter. 76 when a name matches no field or the key is no dynamic index, 75
+    // when a name is an array's.
+    ErrorCode buildDynamicIndex(std::uint8_t key, std::string_view components, RowFilter filter);
+    bool dynamicIndexBuilt(std::uint8_t key) const { return dynamicIndex(key) != nullptr; }
+    // None until the index is built.
+    const DynamicIndex* dynamicIndex(std::uint8_t key) const;
 
 private:
+    class KeyBuild;
+
     Table(Store& store, std::string_view name, std::uint32_t number, TableDescriptors descriptors);
 
     ErrorCode readStatistics(std::uint8_t subject, Statistics& statistics);
     ErrorCode writeStatistics(std::uint8_t subject, const Statistics& statistics);
     Cursor& statisticsCursor(std::uint8_t subject);
 
+    ErrorCode addRow(const Row& row, std::uint32_t& record, bool deferred);
     ErrorCode updateEntries(const std::string* oldImage, const std::string* newImage,
-                            std::uint32_t record, std::size_t keyCount);
+                            std::uint32_t record, std::size_t keyCount, bool deferred = false);
     ErrorCode updateEntry(const KeyDescriptor& key, const std::string* oldImage,
-                          const std::string* newImage, std::uint32_t record, bool& duplicate);
+                          const std::string* newImage, std::uint32_t record, bool deferred,
+                          bool& duplicate);
     std::optional<KeyEntry> entryOf(const KeyDescriptor& key, const std::string* image,
                                     std::uint32_t record) const;
 
@@ -103,6 +143,8 @@ private:
     Cursor m_rowAppend;   // on the last data record added
     Cursor m_memoAppend;  // on the last memo chunk added
     Cursor m_scratch;
+    bool m_fullBuild = false;
+    std::map<std::uint8_t, DynamicIndex> m_dynamicIndexes;  // the built ones
 };
 
 }  // namespace vtx
