@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "storage/positioning.h"
 #include "storage/table.h"
 #include "storage/table_catalog.h"
 #include "tests/support/store_fixture.h"
@@ -91,12 +92,44 @@ public:
         });
     }
 
+    // The order of each key as the model sees it: rows by their key value, then by record
+    // number. Key 3 leaves out rows without a login and sorts the login descending.
+    using Ordered = std::vector<std::pair<std::string, std::uint32_t>>;
+    Ordered order(int key) const {
+        Ordered ordered;
+        for (const auto& [record, r] : m_rows) {
+            const std::string user = padded(r.user, 8);
+            const std::string service = padded(r.service, 8);
+            const std::string login = padded(r.login, 8);
+            switch (key) {
+                case 0:
+                    ordered.emplace_back(lower(user) + lower(service), record);
+                    break;
+                case 1:
+                    ordered.emplace_back(login + user, record);
+                    break;
+                case 2:
+                    ordered.emplace_back(service, record);
+                    break;
+                default:
+                    if (!r.login.empty()) ordered.emplace_back(inverted(login), record);
+            }
+        }
+        std::sort(ordered.begin(), ordered.end());
+        return ordered;
+    }
+
     std::mt19937& random() { return m_random; }
     std::map<std::uint32_t, ModelRow>& rows() { return m_rows; }
 
 private:
     static std::string padded(std::string text, std::size_t size) {
         text.resize(size, ' ');
+        return text;
+    }
+    static std::string inverted(std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(~c);
         return text;
     }
     static std::string lower(std::string text) {
@@ -135,6 +168,53 @@ protected:
         EXPECT_TRUE(problems.empty()) << problems.front();
         ASSERT_EQ(m_store->endOperation(), kOk);
         EXPECT_TRUE(test::fileVerifies(m_disk, kPath));
+    }
+
+    // Walks every key from its start and end, and from the value of a random row in both
+    // directions, comparing the records read with the model's order.
+    void expectKeyWalks(TableModel& model) {
+        Sequence sequence(*m_store, *m_table);
+        for (int key = 0; key < 4; ++key) {
+            const TableModel::Ordered expected = model.order(key);
+            std::vector<std::uint32_t> forwards;
+            for (const auto& entry : expected)
+                forwards.push_back(entry.second);
+            const std::vector<std::uint32_t> backwards(forwards.rbegin(), forwards.rend());
+            sequence.startOfKey(key);
+            EXPECT_EQ(walk(sequence, Direction::Forward), forwards) << "key " << key;
+            sequence.startOfKey(key);
+            EXPECT_EQ(walk(sequence, Direction::Backward), backwards) << "key " << key;
+
+            if (expected.empty()) continue;
+            const std::size_t at = model.random()() % expected.size();
+            const std::uint32_t from = expected[at].second;
+            const Row buffer = model.rows().at(from).row;
+            const std::string& value = expected[at].first;
+            std::vector<std::uint32_t> after, before;
+            for (const auto& [v, record] : expected) {
+                if (v >= value) after.push_back(record);
+            }
+            for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+                if (it->first <= value) before.push_back(it->second);
+            }
+            sequence.startAtKeyValue(key, buffer);
+            EXPECT_EQ(walk(sequence, Direction::Forward), after)
+                << "key " << key << " from " << from;
+            sequence.startAtKeyValue(key, buffer);
+            EXPECT_EQ(walk(sequence, Direction::Backward), before)
+                << "key " << key << " from " << from;
+        }
+        ASSERT_EQ(m_store->endOperation(), kOk);
+    }
+
+    static std::vector<std::uint32_t> walk(Sequence& sequence, Direction direction) {
+        std::vector<std::uint32_t> records;
+        Row row;
+        while ((direction == Direction::Forward ? sequence.next(row, false)
+                                                : sequence.previous(row, false)) == kOk) {
+            records.push_back(*sequence.currentRecord());
+        }
+        return records;
     }
 
     const std::string kPath = "MODEL.VTX";
@@ -181,6 +261,7 @@ TEST_P(TableModelTest, RandomChangesKeepTheTableEqualToTheModel) {
             ASSERT_EQ(m_store->endOperation(), kOk);
         }
         expectModel(model);
+        expectKeyWalks(model);
         if (batch % 3 == 2) open();
     }
     EXPECT_GE(refusals, 40) << "the alphabets make clashes common";
