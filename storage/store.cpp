@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "storage/ciphered_file.h"
 #include "storage/internal_error.h"
 
 namespace vtx {
@@ -19,6 +20,7 @@ Store::~Store() = default;
 
 ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
                       std::unique_ptr<Store>& store) {
+    file = withOwnerPassword(std::move(file), options.ownerPassword);
     std::unique_ptr<Store> opened(new Store(std::move(file), std::move(options)));
     // A file that is damaged from the start is an answer to the open, not an internal
     // error: the handler is not called.

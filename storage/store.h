@@ -50,6 +50,9 @@ struct StoreOptions {
     // of every operation instead of once.
     bool shared = true;
     bool readOnly = false;
+    // Enciphers the file with this owner password (Windows-1252 bytes; trailing spaces do
+    // not count); empty: the file is stored plain. Never logged.
+    std::string ownerPassword;
     // Asked during recovery: true when the interrupted commit belongs to a multi-file
     // transaction that did not complete, so that it must be undone. Unset: complete it.
     std::function<bool(Store&)> transactionUnfinished;

@@ -1,8 +1,8 @@
-// Fuzz target: arbitrary bytes as a data file. Checking the file with verifyFile, opening a
-// store on it, walking its records both ways, finding keys and one round of changes must
-// end without a crash, a hang or undefined behaviour; damaged data only makes operations
-// fail. When verifyFile finds the file sound, the store must agree with it: it opens, its
-// walks return the records verifyFile counted, and it takes the changes.
+// Fuzz target: arbitrary bytes as a data file, plain and enciphered. Checking the file with
+// verifyFile, opening a store on it, walking its records both ways, finding keys and one round of
+// changes must end without a crash, a hang or undefined behaviour; damaged data only makes
+// operations fail. When verifyFile finds the file sound, the store must agree with it: it opens,
+// its walks return the records verifyFile counted, and it takes the changes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "storage/ciphered_file.h"
 #include "storage/store.h"
 #include "storage/verify.h"
+#include "tests/fuzz/fuzz_password.h"
 #include "tests/support/fault_file_io.h"
 
 namespace vtx {
@@ -31,10 +33,10 @@ void require(bool condition, const char* what) {
     std::abort();
 }
 
-FileReport verifyOnDisk(test::MemoryDisk& disk) {
+FileReport verifyOnDisk(test::MemoryDisk& disk, const std::string& password) {
     std::unique_ptr<FileIo> file;
     require(disk.open({.path = kPath, .access = Access::ReadOnly}, file) == 0, "open to verify");
-    return verifyFile(*file);
+    return verifyFile(*withOwnerPassword(std::move(file), password));
 }
 
 // Keys in key order, as far as a walk got; complete when it reached the end cleanly.
@@ -112,16 +114,18 @@ std::optional<int> changeRound(Store& store, const Walk& walk) {
     return failed ? std::nullopt : std::optional<int>(added);
 }
 
-void fuzzOneFile(const std::uint8_t* data, std::size_t size) {
+void fuzzOneFile(const std::uint8_t* data, std::size_t size, const std::string& password) {
     test::MemoryDisk disk;
     disk.setContents(kPath, {data, data + size});
-    const FileReport report = verifyOnDisk(disk);
+    const FileReport report = verifyOnDisk(disk, password);
     const bool sound = report.valid();
 
     std::unique_ptr<FileIo> file;
     require(disk.open({.path = kPath}, file) == 0, "open the writable copy");
     std::unique_ptr<Store> store;
-    const ErrorCode opened = Store::open(std::move(file), {}, store);
+    StoreOptions options;
+    options.ownerPassword = password;
+    const ErrorCode opened = Store::open(std::move(file), options, store);
     if (sound) require(opened == kOk, "open");
     if (opened != kOk) return;
 
@@ -140,11 +144,11 @@ void fuzzOneFile(const std::uint8_t* data, std::size_t size) {
     const std::optional<int> added = changeRound(*store, forwards);
     store.reset();
     if (!sound) {
-        verifyOnDisk(disk);
+        verifyOnDisk(disk, password);
         return;
     }
     require(added.has_value(), "take one round of changes");
-    const FileReport after = verifyOnDisk(disk);
+    const FileReport after = verifyOnDisk(disk, password);
     require(after.valid() && !after.unfinishedCommit, "a sound, settled file after the changes");
     require(static_cast<std::int64_t>(after.records) ==
                 static_cast<std::int64_t>(report.records) + *added,
@@ -155,6 +159,7 @@ void fuzzOneFile(const std::uint8_t* data, std::size_t size) {
 }  // namespace vtx
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vtx::fuzzOneFile(data, size);
+    vtx::fuzzOneFile(data, size, "");
+    vtx::fuzzOneFile(data, size, vtx::fuzz::kOwnerPassword);
     return 0;
 }

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "storage/ciphered_file.h"
 #include "storage/store.h"
 #include "storage/verify.h"
+#include "tests/fuzz/fuzz_password.h"
 #include "tests/support/fault_file_io.h"
 
 namespace vtx {
@@ -76,23 +78,25 @@ Operation insertLargeRecords() {
     };
 }
 
-FileReport verifyBytes(const FileBytes& bytes) {
+FileReport verifyBytes(const FileBytes& bytes, const std::string& password) {
     test::MemoryDisk disk;
     disk.setContents(kPath, bytes);
     std::unique_ptr<FileIo> file;
     disk.open({.path = kPath, .access = Access::ReadOnly}, file);
-    return verifyFile(*file);
+    return verifyFile(*withOwnerPassword(std::move(file), password));
 }
 
 // Runs the operations on a new file. The last one is cut by a power loss after its flush
 // number `cutAfterFlush` when that is not 0. Returns false when an operation failed.
 bool runHistory(const std::vector<Operation>& operations, std::uint64_t cutAfterFlush,
-                FileBytes& bytes) {
+                const std::string& password, FileBytes& bytes) {
     test::MemoryDisk disk;
     std::unique_ptr<FileIo> file;
     std::unique_ptr<Store> store;
+    StoreOptions options;
+    options.ownerPassword = password;
     if (disk.open({.path = kPath, .create = true}, file) != 0 ||
-        Store::open(std::move(file), {}, store) != kOk) {
+        Store::open(std::move(file), options, store) != kOk) {
         return false;
     }
     for (std::size_t i = 0; i < operations.size(); ++i) {
@@ -108,10 +112,11 @@ bool runHistory(const std::vector<Operation>& operations, std::uint64_t cutAfter
 
 // The file as the first power loss that leaves the last operation's commit unfinished
 // leaves it.
-bool runUnfinished(const std::vector<Operation>& operations, FileBytes& bytes) {
+bool runUnfinished(const std::vector<Operation>& operations, const std::string& password,
+                   FileBytes& bytes) {
     for (std::uint64_t flush = 1; flush <= 8; ++flush) {
-        if (!runHistory(operations, flush, bytes)) return false;
-        if (verifyBytes(bytes).unfinishedCommit) return true;
+        if (!runHistory(operations, flush, password, bytes)) return false;
+        if (verifyBytes(bytes, password).unfinishedCommit) return true;
     }
     return false;
 }
@@ -127,7 +132,8 @@ struct Seed {
     std::string name;
     std::vector<Operation> operations;
     bool unfinished = false;
-    int depth = 0;  // levels the tree must reach; 0: any
+    int depth = 0;              // levels the tree must reach; 0: any
+    std::string password = "";  // owner password, empty for a plain file
 };
 
 int writeSeeds(const fs::path& seedDir, const fs::path& workDir) {
@@ -138,6 +144,12 @@ int writeSeeds(const fs::path& seedDir, const fs::path& workDir) {
         {"size_classes", {insertRows(0, 30, 3, 20), insertLargeRecords()}},
         {"after_removals", {insertRows(0, 150, 20, 40), removeRows(0, 150, 20, 6)}},
         {"unfinished_commit", {insertRows(0, 5, 3, 20), insertRows(5, 60, 3, 30)}, true},
+        {"enciphered", {insertRows(0, 40, 3, 20)}, false, 0, fuzz::kOwnerPassword},
+        {"enciphered_unfinished",
+         {insertRows(0, 5, 3, 20), insertRows(5, 60, 3, 30)},
+         true,
+         0,
+         fuzz::kOwnerPassword},
     };
     for (const fs::path& dir : {seedDir, workDir}) {
         fs::remove_all(dir);
@@ -145,9 +157,9 @@ int writeSeeds(const fs::path& seedDir, const fs::path& workDir) {
     }
     for (const Seed& seed : seeds) {
         FileBytes bytes;
-        const bool made = seed.unfinished ? runUnfinished(seed.operations, bytes)
-                                          : runHistory(seed.operations, 0, bytes);
-        const FileReport report = verifyBytes(bytes);
+        const bool made = seed.unfinished ? runUnfinished(seed.operations, seed.password, bytes)
+                                          : runHistory(seed.operations, 0, seed.password, bytes);
+        const FileReport report = verifyBytes(bytes, seed.password);
         if (!made || !report.valid() || bytes.size() > kMaxSeedBytes ||
             (seed.depth != 0 && report.depth != seed.depth)) {
             std::fprintf(stderr, "seed %s: not made as intended (%zu bytes, depth %d, %s)\n",
