@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "storage/ciphered_file.h"
 #include "storage/file_io.h"
 #include "storage/record_keys.h"
 #include "storage/store.h"
@@ -33,7 +35,12 @@ constexpr int kValid = 0;
 constexpr int kProblems = 1;
 constexpr int kCannotOpen = 2;
 
-// Opens a data file for reading; prints why and returns null when it cannot.
+// The owner password of enciphered files comes from the environment, so that it never
+// shows in a command line or a process list.
+constexpr const char* kPasswordVariable = "VTX_OWNER_PASSWORD";
+
+// Opens a data file for reading, deciphering it with the owner password when one is set;
+// prints why and returns null when it cannot.
 std::unique_ptr<vtx::FileIo> openReadOnly(const std::string& path) {
     std::unique_ptr<vtx::FileIo> file;
     const vtx::OpenRequest request{
@@ -43,7 +50,8 @@ std::unique_ptr<vtx::FileIo> openReadOnly(const std::string& path) {
                   << std::generic_category().message(error) << '\n';
         return nullptr;
     }
-    return file;
+    const char* password = std::getenv(kPasswordVariable);
+    return vtx::withOwnerPassword(std::move(file), password ? password : "");
 }
 
 // Opens a data file's store for reading; prints why and returns null when it cannot.
@@ -270,6 +278,8 @@ void addFileCommand(CLI::App& app, const std::string& name, const std::string& h
 
 int main(int argc, char** argv) {
     CLI::App app{"vtxtool: check and inspect vtx data files"};
+    app.footer(std::string("Files with an owner password: set ") + kPasswordVariable +
+               " to the password.");
     app.require_subcommand(1);
     int exitStatus = kValid;
     addFileCommand(app, "check", "check every rule of a data file's layout and record tree",
