@@ -1,0 +1,26 @@
+// The owner passwords of the enciphered data files, read from the program's data settings
+// file and overridden by environment variables:
+//
+//   [OwnerPasswords]        environment variable
+//   Passwords = ...         TRAVOKEN_PASSWORDS_OWNER   the password file (all layouts)
+//   Users = ...             TRAVOKEN_USERS_OWNER       the users file
+//
+// The values are secrets: nothing here logs or prints them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/data_dictionary.h"
+
+namespace travoken {
+
+inline constexpr const char* kDataSettingsFile = "TRAVOKEN-DATA.INI";
+
+// Reads the settings file at path (a missing file reads as empty), then the environment.
+// False, with the reason in why, when an owner password is set nowhere: an empty one
+// would store the files without their cipher.
+bool loadOwnerPasswords(const std::filesystem::path& path, OwnerPasswords& owners,
+                        std::string& why);
+
+}  // namespace travoken
