@@ -13,9 +13,7 @@
 // summary after the run gives the ratios ours/SQLite; below 1 means ours is faster.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -25,6 +23,7 @@
 
 #include "bench/bare_flush.h"
 #include "bench/bench_db.h"
+#include "bench/bench_run.h"
 #include "bench/results.h"
 #include "bench/workload.h"
 #include "tests/support/temp_dir.h"
@@ -58,8 +57,6 @@ constexpr Comparison kScan{"(d)", "d_ordered_scan", "ordered scan of all records
 constexpr Comparison kRandomFinds{"(e)", "e_random_finds", "random point finds", "us/find", 1e6};
 constexpr Comparison kAllComparisons[] = {
     kFlushedCommits, kUnflushedCommits, kBulkRandom, kBulkSequential, kScan, kRandomFinds};
-const std::string kOurs = "ours";
-const std::vector<std::string> kSqliteEngines = {"sqlite-delete", "sqlite-wal"};
 
 struct Engine {
     std::string name;
@@ -94,24 +91,6 @@ const Workload& workload() {
     return records;
 }
 
-template <typename F>
-double secondsOf(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Sets the run's time and its counters: time per unit and, on SQLite, ours/this.
-void report(benchmark::State& state, const Comparison& comparison, const std::string& engine,
-            double seconds, std::size_t units) {
-    state.SetIterationTime(seconds);
-    const double perUnit = seconds / static_cast<double>(units);
-    results().recordSeconds(benchmarkName(comparison, engine), perUnit);
-    state.counters[comparison.unit] = perUnit * comparison.unitsPerSecond;
-    const auto ours = results().seconds(benchmarkName(comparison, kOurs));
-    if (engine != kOurs && ours) state.counters["ours/this"] = *ours / perUnit;
-}
-
 // Commits each record on its own. With durable flushes, bare flushes in the same directory are
 // timed between rounds of commits, so that both see the same load on the disk (other programs
 // flushing make a flush cost anything from one to several times its usual).
@@ -133,7 +112,7 @@ void runSingleCommits(benchmark::State& state, const Comparison& comparison, con
             bareSeconds += secondsOf([&] { bare.writeAndFlush(kBareFlushesPerRound); });
             bareFlushes += kBareFlushesPerRound;
         }
-        report(state, comparison, engine.name, seconds, records.size());
+        reportTime(state, results(), comparison, engine.name, seconds, records.size());
         if (!engine.durable) continue;
         const double perFlush = bareSeconds / static_cast<double>(bareFlushes);
         results().recordSeconds(bareFlushName(engine.name), perFlush);
@@ -148,10 +127,9 @@ void runBulkInsert(benchmark::State& state, const Comparison& comparison, const 
         TempDir dir;
         const auto db = engine.open(dir.file("data"));
         const double seconds = secondsOf([&] { db->insertAllCommitted(records); });
-        report(state, comparison, engine.name, seconds, records.size());
+        reportTime(state, results(), comparison, engine.name, seconds, records.size());
         const double bytes = static_cast<double>(db->bytesOnDisk()) / records.size();
-        results().recordBytes(benchmarkName(comparison, engine.name), bytes);
-        state.counters["bytes/record"] = bytes;
+        reportBytes(state, results(), comparison, engine.name, bytes);
     }
 }
 
@@ -170,7 +148,7 @@ void runScan(benchmark::State& state, const Comparison& comparison, const Engine
         const double seconds = secondsOf([&] { count = db->scanInOrder(); });
         if (count != kBulkRecordCount)
             throw std::runtime_error(engine.name + ": scan missed records");
-        report(state, comparison, engine.name, seconds, count);
+        reportTime(state, results(), comparison, engine.name, seconds, count);
     }
 }
 
@@ -184,32 +162,18 @@ void runFinds(benchmark::State& state, const Comparison& comparison, const Engin
                 found += db->find(key) ? 1 : 0;
         });
         if (found != kFindCount) throw std::runtime_error(engine.name + ": finds missed records");
-        report(state, comparison, engine.name, seconds, kFindCount);
-    }
-}
-
-void add(const std::string& name, std::function<void(benchmark::State&)> run) {
-    benchmark::RegisterBenchmark(name.c_str(), std::move(run))
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
-template <typename Run, typename... Extra>
-void addForEngines(const Comparison& comparison, bool durable, Run run, const Extra&... extra) {
-    for (const Engine& engine : engines(durable)) {
-        add(benchmarkName(comparison, engine.name),
-            [=](benchmark::State& state) { run(state, comparison, engine, extra...); });
+        reportTime(state, results(), comparison, engine.name, seconds, kFindCount);
     }
 }
 
 void registerBenchmarks() {
-    addForEngines(kFlushedCommits, true, runSingleCommits);
-    addForEngines(kUnflushedCommits, false, runSingleCommits);
-    addForEngines(kBulkRandom, true, runBulkInsert, std::cref(workload().shuffled));
-    addForEngines(kBulkSequential, true, runBulkInsert, std::cref(workload().sequential));
-    addForEngines(kScan, true, runScan);
-    addForEngines(kRandomFinds, true, runFinds);
+    registerForEngines(kFlushedCommits, engines(true), runSingleCommits);
+    registerForEngines(kUnflushedCommits, engines(false), runSingleCommits);
+    registerForEngines(kBulkRandom, engines(true), runBulkInsert, std::cref(workload().shuffled));
+    registerForEngines(kBulkSequential, engines(true), runBulkInsert,
+                       std::cref(workload().sequential));
+    registerForEngines(kScan, engines(true), runScan);
+    registerForEngines(kRandomFinds, engines(true), runFinds);
 }
 
 double payloadBytesPerRecord() {
@@ -253,16 +217,6 @@ void printSummary() {
 }  // namespace vtx::bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
-        vtx::bench::registerBenchmarks();
-        benchmark::RunSpecifiedBenchmarks();
-        vtx::bench::printSummary();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "storage_bench: %s\n", error.what());
-        return 1;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return vtx::bench::runBenchmarks(argc, argv, "storage_bench", vtx::bench::registerBenchmarks,
+                                     vtx::bench::printSummary);
 }

@@ -2,35 +2,19 @@
 // as the table layer drives it; a scan is one operation.
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "bench/bench_db.h"
-#include "storage/file_io.h"
-#include "storage/store.h"
+#include "bench/vtx_store.h"
 
 namespace vtx::bench {
 
 namespace {
 
-void require(ErrorCode error, const char* what) {
-    if (error != kOk)
-        throw std::runtime_error(std::string("vtx ") + what + " failed with error " +
-                                 std::to_string(error));
-}
-
 class VtxDb final : public BenchDb {
 public:
-    VtxDb(const std::string& path, bool durableFlush) : m_path(path) {
-        OpenRequest request;
-        request.path = path;
-        request.create = true;
-        request.durableFlush = durableFlush;
-        std::unique_ptr<FileIo> file;
-        if (const int osError = openPosixFile(request, file); osError != 0)
-            throw std::runtime_error("cannot open " + path + ": errno " + std::to_string(osError));
-        require(Store::open(std::move(file), StoreOptions{}, m_store), "open");
-    }
+    VtxDb(const std::string& path, bool durableFlush)
+        : m_path(path), m_store(openStoreFile(path, durableFlush)) {}
 
     void insertCommitted(const BenchRecord& record) override {
         require(m_store->beginWrite(), "beginWrite");

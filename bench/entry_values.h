@@ -1,0 +1,36 @@
+// Values of password entries: pools of realistic field values picked by a seeded generator,
+// so that the data repeats the way a real password list does (the same services, the same
+// logins). Every workload of the benchmarks draws its values from here.
+#pragma once
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace vtx::bench {
+
+struct Service {
+    std::string_view title;
+    std::string_view url;
+};
+
+template <typename Pool>
+auto pick(std::mt19937_64& random, const Pool& pool) {
+    return pool[random() % pool.size()];
+}
+
+// One of 20 services, with the address of its login page.
+const Service& pickService(std::mt19937_64& random);
+// One of 20 people using the program: "Anna Keller".
+std::string_view pickUser(std::mt19937_64& random);
+// A login name: "first.last", often followed by a mail domain.
+std::string makeLoginName(std::mt19937_64& random);
+// A generated password of 12 to 20 characters.
+std::string makePassword(std::mt19937_64& random);
+// A short note, often empty.
+std::string_view pickNote(std::mt19937_64& random);
+// Notes joined with "; " until the text holds at least minLength characters.
+std::string makeNotes(std::mt19937_64& random, std::size_t minLength);
+
+}  // namespace vtx::bench
