@@ -1,0 +1,91 @@
+// Completing table names and finding their files whatever the case of the last component.
+#include "storage/file_name.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace vtx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDefaultExtension = ".VTX";
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string asciiUpper(std::string_view text) {
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](char c) { return asciiUpper(c); });
+    return upper;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+}
+
+// The last component as it is stored: trailing dots dropped, else ".VTX" added when it has
+// no extension. Empty when nothing of a file name is left.
+std::string completedFileName(std::string leaf) {
+    if (leaf.ends_with('.')) {
+        leaf.erase(leaf.find_last_not_of('.') + 1);
+        return leaf;
+    }
+    if (leaf.empty()) return {};
+    if (leaf.find('.') == std::string::npos) leaf += kDefaultExtension;
+    return leaf;
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error) && !fs::is_directory(path, error);
+}
+
+}  // namespace
+
+ErrorCode parseTableName(std::string_view name, const fs::path& currentDirectory, TableName& out) {
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    const std::size_t separator = name.find(kTableSeparator);
+    const std::string_view file = name.substr(0, separator);
+    const std::string_view table =
+        separator == std::string_view::npos ? "" : name.substr(separator + kTableSeparator.size());
+
+    if (file.empty() || file.size() > kMaxFilePartLength) return kInvalidFilename;
+    if (file.find('\0') != std::string_view::npos) return kInvalidFilename;
+
+    const fs::path completed = (currentDirectory / file).lexically_normal();
+    const std::string leaf = completedFileName(completed.filename().string());
+    if (leaf.empty()) return kInvalidFilename;
+
+    const fs::path path = completed.parent_path() / asciiUpper(leaf);
+    out.path = path.string();
+    out.identity = asciiUpper(out.path);
+    out.table = table.empty() ? std::string(kUnnamedTable) : asciiUpper(table);
+    return kOk;
+}
+
+std::string reportedName(const TableName& name) {
+    if (name.table == kUnnamedTable) return name.identity;
+    return name.identity + std::string(kTableSeparator) + name.table;
+}
+
+std::optional<fs::path> findExistingFile(const fs::path& path) {
+    if (isFile(path)) return path;
+
+    const std::string wanted = path.filename().string();
+    std::vector<std::string> matches;
+    std::error_code error;
+    for (fs::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        if (sameIgnoringCase(candidate, wanted) && isFile(entry->path()))
+            matches.push_back(candidate);
+    }
+    if (matches.empty()) return std::nullopt;
+    return path.parent_path() / std::ranges::min(matches);
+}
+
+}  // namespace vtx

@@ -1,0 +1,83 @@
+// One open store per physical data file, shared by every table opened on that file.
+//
+// acquire() hands out shared ownership of an OpenStore; the file and its store are opened by
+// the first acquire and closed when the last owner lets go. The first opener's access,
+// sharing and store options (the owner password among them) apply to every later user, as
+// the tables of one file share the first table's key.
+//
+// Which open store a name reaches:
+//
+//   the file exists on disk   the store open on the same device and inode, whatever name it
+//                             was opened by (another case, a symlink, a hard link)
+//   it does not               the store open under the same identity whose file is not on
+//                             disk either (a file of a test's in-memory disk)
+//
+// The identity alone never decides for a file on disk: on a case-sensitive file system,
+// "/data/LIST.VTX" and "/DATA/LIST.VTX" share an identity but are two files.
+//
+// Thread-safe. A store itself is not: its users take turns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/error_codes.h"
+#include "storage/file_io.h"
+#include "storage/file_name.h"
+#include "storage/store.h"
+
+namespace vtx {
+
+struct OpenStore {
+    std::string identity;
+    std::string path;  // the path the file was opened by
+    Access access;     // the first opener's
+    Sharing sharing;
+    std::unique_ptr<Store> store;
+};
+
+// How the first user opens a file; later users share it as it was opened.
+struct StoreOpening {
+    Access access = Access::ReadWrite;
+    Sharing sharing = Sharing::DenyNone;
+    bool create = false;
+    StoreOptions options;
+};
+
+class StoreRegistry {
+public:
+    using FileOpener = std::function<int(const OpenRequest&, std::unique_ptr<FileIo>&)>;
+
+    explicit StoreRegistry(FileOpener opener = openPosixFile);
+
+    // Shares the store already open on name's file, or opens the file (the existing one
+    // whatever the case of its last component, else name.path) and a store over it. Fails
+    // with the opener's error mapped to an error number, or with Store::open's.
+    ErrorCode acquire(const TableName& name, StoreOpening opening, std::shared_ptr<OpenStore>& out);
+
+private:
+    struct FileKey {
+        std::uint64_t device;
+        std::uint64_t inode;
+        bool operator==(const FileKey&) const = default;
+    };
+    struct Entry {
+        std::string identity;
+        std::optional<FileKey> key;  // none for a file that is not on disk
+        std::weak_ptr<OpenStore> store;
+    };
+
+    static std::optional<FileKey> keyOf(const std::string& path);
+    std::shared_ptr<OpenStore> find(const std::string& identity, const std::optional<FileKey>& key);
+
+    FileOpener m_opener;
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire
+};
+
+}  // namespace vtx
