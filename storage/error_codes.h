@@ -21,10 +21,12 @@ inline constexpr ErrorCode kInvalidFilename = 45;
 inline constexpr ErrorCode kKeyMustBeRebuilt = 46;
 inline constexpr ErrorCode kInvalidRecordDeclaration = 47;
 inline constexpr ErrorCode kFileAlreadyOpen = 52;
+inline constexpr ErrorCode kNoCreateAttribute = 54;
 inline constexpr ErrorCode kLogoutAlreadyActive = 56;  // a transaction is active
 inline constexpr ErrorCode kExclusiveAccessRequired = 63;
 inline constexpr ErrorCode kInvalidFieldType = 75;
 inline constexpr ErrorCode kInvalidIndexString = 76;
+inline constexpr ErrorCode kUnableToAccessIndex = 77;
 inline constexpr ErrorCode kUnsupportedDataType = 79;
 
 // Operating-system failures that have no code of their own: 300 plus the number the

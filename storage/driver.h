@@ -1,0 +1,134 @@
+// The driver's table handle: one per declaration instance, the entry every file statement
+// on that declaration goes through. Each operation is one method returning its error code
+// (0 on success) and runs the same steps:
+//
+//   1. first use: build the per-table state (descriptors from the declaration); a failure
+//      is the operation's error and keeps no state
+//   2. checkState: the state flags decide whether the operation may run
+//   3. the operation's work, on the table, its sequence and the record buffer
+//   4. end the store's operation (commit) while the table is open; a commit error is the
+//      operation's error when the work succeeded
+//   5. applySuccess or applyFailure to the flags, then free the per-table state where
+//      freesState says so
+//
+// Invariants:
+//   1. O is set exactly while the state holds an open store, table and sequence.
+//   2. W and X come from the access mode of the last successful open (accessFlags).
+//   3. The record buffer belongs to the caller and outlives the per-table state; reads fill
+//      it only when they succeed.
+//
+//   access mode bits   meaning
+//   0-1                0 read only, 1 write only, 2 (or 3) read and write
+//   4-6                00h compatibility, 10h deny all, 20h deny write, 30h deny read,
+//                      40h deny none (other values: deny none)
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/declaration.h"
+#include "storage/descriptors.h"
+#include "storage/driver_state.h"
+#include "storage/error_codes.h"
+#include "storage/file_name.h"
+#include "storage/positioning.h"
+#include "storage/store_registry.h"
+#include "storage/table.h"
+
+namespace vtx {
+
+// Read and write, deny none: how the program opens its tables.
+inline constexpr std::uint8_t kReadWriteDenyNone = 0x42;
+
+class TableHandle {
+public:
+    // The declaration and the registry must outlive the handle. Relative file names are
+    // completed against currentDirectory, which must be absolute.
+    TableHandle(const Declaration& declaration, StoreRegistry& registry,
+                std::filesystem::path currentDirectory);
+    TableHandle(const TableHandle&) = delete;
+    TableHandle& operator=(const TableHandle&) = delete;
+
+    // The record buffer that adds and puts write and reads fill.
+    Row& buffer() { return m_buffer; }
+    StateFlags flags() const { return m_state ? m_state->flags : StateFlags{}; }
+
+    // Opening, creating and closing. Open gives 2 when the file or the table is missing.
+    ErrorCode open(std::uint8_t accessMode = kReadWriteDenyNone);
+    ErrorCode close();
+    // Creates the file when it is missing and the table, replacing one of that name; leaves
+    // the table closed. 54 without the create attribute.
+    ErrorCode create();
+
+    // Writing rows from the record buffer.
+    ErrorCode add();
+    ErrorCode put();
+    ErrorCode removeRow();
+
+    // Start forms; key values are taken from the record buffer.
+    ErrorCode startOfTable();
+    ErrorCode startAtRecordNumber(std::int32_t record);
+    ErrorCode startAtKeyValueThenRecordOrder(std::uint8_t key);
+    ErrorCode startOfKey(std::uint8_t key);
+    ErrorCode startAtKeyValue(std::uint8_t key);
+    ErrorCode startAtKeyValueAndRecordNumber(std::uint8_t key, std::uint32_t record);
+    ErrorCode startAtRecordNumberInKey(std::uint8_t key, std::int32_t record);
+    ErrorCode startAtRecordPosition(std::string_view position);
+    ErrorCode startAtKeyPosition(std::uint8_t key, std::string_view position);
+
+    // Reads into the record buffer.
+    ErrorCode next();
+    ErrorCode previous();
+    ErrorCode getByKey(std::uint8_t key);
+    ErrorCode getByRecordNumber(std::uint32_t record);
+
+    // Numbers and names.
+    ErrorCode recordNumber(std::uint32_t& record);
+    ErrorCode rowCount(std::uint32_t& count);
+    // The record length after a row has been read, else row count x record length.
+    ErrorCode bytes(std::uint64_t& count);
+    // When open, the completed name with the table; otherwise the name as declared.
+    ErrorCode name(std::string& out);
+
+private:
+    // Per-table state, from first use until an operation frees it.
+    struct State {
+        TableDescriptors descriptors;
+        StateFlags flags;
+        std::uint8_t accessMode = 0;
+        TableName tableName;  // of the last open
+        std::shared_ptr<OpenStore> store;
+        std::unique_ptr<Table> table;
+        std::unique_ptr<Sequence> sequence;
+        bool rowRead = false;  // a row has been read since the table was opened
+    };
+
+    // Runs one operation through the steps above; key is the key the operation uses.
+    template <typename Work>
+    ErrorCode run(Operation operation, Work&& work, std::optional<std::uint8_t> key = {});
+    ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
+    // Notes a successful read for bytes.
+    ErrorCode afterRead(ErrorCode error);
+
+    ErrorCode firstUse();
+    ErrorCode parseName(TableName& out) const;
+    void release();
+    ErrorCode openWork(std::uint8_t accessMode);
+    ErrorCode closeWork();
+    ErrorCode createWork();
+    ErrorCode putWork();
+
+    const Declaration& m_declaration;
+    StoreRegistry& m_registry;
+    std::filesystem::path m_currentDirectory;
+    std::string m_fileName;       // trailing spaces removed
+    std::string m_ownerPassword;  // trailing spaces removed; empty: none
+    Row m_buffer;
+    std::optional<State> m_state;
+};
+
+}  // namespace vtx

@@ -1,0 +1,356 @@
+// The table handle: the state rules as the operations meet them (open twice, close when
+// closed, next outside a sequence, put without a current row), create and its attribute,
+// puts that change nothing, the bytes and name answers, and rows surviving a close.
+#include "storage/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/declaration.h"
+#include "storage/error_codes.h"
+#include "storage/store_registry.h"
+#include "tests/support/fault_file_io.h"
+#include "tests/support/temp_dir.h"
+
+namespace vtx {
+namespace {
+
+using test::MemoryDisk;
+using test::TempDir;
+
+constexpr std::uint8_t kStringType = 18;
+constexpr std::uint8_t kLongType = 6;
+constexpr std::uint8_t kGroupType = 22;
+constexpr std::uint32_t kNameSize = 10;
+constexpr std::uint32_t kRecordLength = 14;
+constexpr std::uint8_t kNameKey = 0;
+
+FieldDeclaration field(const char* name, int level, std::uint32_t offset, std::uint8_t type,
+                       std::uint32_t size) {
+    FieldDeclaration f;
+    f.name = name;
+    f.level = level;
+    f.offset = offset;
+    f.typeCode = type;
+    f.elementSize = size;
+    return f;
+}
+
+// Fields: Name 10 (string), Group (long); a Notes memo; key 0 on Name without duplicates.
+Declaration declarationOf(std::string fileName, std::uint8_t attributes = kAttributeCreate) {
+    Declaration d;
+    d.fileName = std::move(fileName);
+    d.attributes = attributes;
+    d.fields = {field("RECORD", 0, 0, kGroupType, kRecordLength),
+                field("NAME", 1, 0, kStringType, kNameSize), field("GROUP", 1, 10, kLongType, 4)};
+    MemoDeclaration notes;
+    notes.name = "NOTES";
+    notes.size = 100;
+    d.memos = {notes};
+    KeyDeclaration byName;
+    byName.name = "KEYNAME";
+    byName.components = {{0, false}};
+    d.keys = {byName};
+    return d;
+}
+
+void setName(Row& row, std::string name) {
+    name.resize(kNameSize, ' ');
+    row.image.replace(0, kNameSize, name);
+}
+
+std::string upperCased(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string nameOf(const Row& row) {
+    const std::string name = row.image.substr(0, kNameSize);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+// Tables on files of a MemoryDisk, named inside a fresh directory so none of them is on disk.
+class DriverTest : public testing::Test {
+protected:
+    TableHandle handleOf(const Declaration& declaration) {
+        return TableHandle(declaration, m_registry, m_dir.path());
+    }
+
+    // Creates and opens the table, then adds rows with these names; their record numbers
+    // go to m_records.
+    void openWithRows(TableHandle& table, const std::vector<std::string>& names) {
+        ASSERT_EQ(table.create(), kOk);
+        ASSERT_EQ(table.open(), kOk);
+        for (const std::string& name : names) {
+            setName(table.buffer(), name);
+            ASSERT_EQ(table.add(), kOk) << name;
+            ASSERT_EQ(table.recordNumber(m_records.emplace_back()), kOk);
+        }
+    }
+
+    MemoryDisk m_disk;
+    TempDir m_dir;
+    StoreRegistry m_registry{
+        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
+            return disk.open(request, file);
+        }};
+    Declaration m_declaration = declarationOf("list\\!users");
+    std::vector<std::uint32_t> m_records;
+};
+
+TEST_F(DriverTest, CreateNeedsTheAttributeAndLeavesTheTableClosed) {
+    const Declaration withoutAttribute = declarationOf("list", 0);
+    TableHandle refused = handleOf(withoutAttribute);
+    EXPECT_EQ(refused.create(), 54);
+    EXPECT_FALSE(m_disk.exists(m_dir.file("LIST.VTX")));
+
+    TableHandle table = handleOf(m_declaration);
+    ASSERT_EQ(table.create(), kOk);
+    EXPECT_TRUE(m_disk.exists(m_dir.file("LIST.VTX")));
+    EXPECT_FALSE(table.flags().has(StateFlag::Open));
+    EXPECT_EQ(table.add(), kFileNotOpen);
+    EXPECT_EQ(table.open(), kOk);
+    EXPECT_EQ(table.add(), kOk);
+}
+
+TEST_F(DriverTest, OpenAndCloseFollowTheStateRules) {
+    TableHandle table = handleOf(m_declaration);
+    EXPECT_EQ(table.open(), kFileNotFound);  // no file
+    ASSERT_EQ(table.create(), kOk);
+
+    const Declaration otherTable = declarationOf("list\\!tips");
+    TableHandle missing = handleOf(otherTable);
+    EXPECT_EQ(missing.open(), kFileNotFound);  // the file holds no such table
+    EXPECT_FALSE(missing.flags().has(StateFlag::Open));
+
+    ASSERT_EQ(table.open(kReadWriteDenyNone), kOk);
+    EXPECT_EQ(table.flags(), StateFlag::Open | StateFlag::Write);
+    EXPECT_EQ(table.open(), kFileAlreadyOpen);
+    EXPECT_TRUE(table.flags().has(StateFlag::Open));
+    EXPECT_EQ(table.close(), kOk);
+    EXPECT_EQ(table.close(), kFileNotOpen);
+    EXPECT_EQ(table.create(), kOk);  // create refuses only an open table
+
+    const Declaration unnamed = declarationOf("");
+    EXPECT_EQ(handleOf(unnamed).open(), kInvalidFilename);
+}
+
+// Another program's registry reaches the file only as the first opener's sharing allows.
+TEST_F(DriverTest, SharingDeniesOtherProgramsUntilClose) {
+    TableHandle table = handleOf(m_declaration);
+    ASSERT_EQ(table.create(), kOk);
+    StoreRegistry otherProgram{
+        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
+            return disk.open(request, file);
+        }};
+    TableHandle other(m_declaration, otherProgram, m_dir.path());
+
+    ASSERT_EQ(table.open(0x12), kOk);  // read and write, deny all
+    EXPECT_EQ(other.open(), kAccessDenied);
+    ASSERT_EQ(table.close(), kOk);
+    EXPECT_EQ(other.open(), kOk);
+}
+
+TEST_F(DriverTest, AccessModeDecidesWriteAndExclusive) {
+    TableHandle table = handleOf(m_declaration);
+    ASSERT_EQ(table.create(), kOk);
+    struct Case {
+        std::uint8_t mode;
+        StateFlags flags;
+    };
+    const Case cases[] = {
+        {0x40, StateFlag::Open},
+        {0x42, StateFlag::Open | StateFlag::Write},
+        {0x12, StateFlag::Open | StateFlag::Write | StateFlag::Exclusive},
+        {0x20, StateFlag::Open | StateFlag::Exclusive},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(table.open(c.mode), kOk) << int(c.mode);
+        EXPECT_EQ(table.flags(), c.flags) << int(c.mode);
+        EXPECT_EQ(table.close(), kOk);
+    }
+    ASSERT_EQ(table.open(0x40), kOk);
+    EXPECT_EQ(table.add(), kAccessDenied);  // read only
+}
+
+// Bytes past the end of data go when the last writer closes; a read-only last user, or a
+// close while another table still uses the file, keeps them.
+TEST_F(DriverTest, LastWritableCloseCutsTheFileAtItsEndOfData) {
+    const std::string path = m_dir.file("LIST.VTX");
+    TableHandle users = handleOf(m_declaration);
+    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    TableHandle tips = handleOf(tipsDeclaration);
+    ASSERT_EQ(users.create(), kOk);
+    ASSERT_EQ(tips.create(), kOk);
+    ASSERT_EQ(users.open(), kOk);
+    ASSERT_EQ(users.close(), kOk);  // create leaves the commit's bytes; this close cuts them
+    std::vector<std::uint8_t> bytes = m_disk.contents(path);
+    const std::size_t endOfData = bytes.size();
+    bytes.resize(endOfData + 100, 0);
+    m_disk.setContents(path, bytes);
+
+    ASSERT_EQ(users.open(0x40), kOk);  // read only
+    ASSERT_EQ(users.close(), kOk);
+    EXPECT_EQ(m_disk.contents(path).size(), endOfData + 100);
+
+    ASSERT_EQ(users.open(), kOk);
+    ASSERT_EQ(tips.open(), kOk);
+    ASSERT_EQ(users.close(), kOk);
+    EXPECT_EQ(m_disk.contents(path).size(), endOfData + 100);
+    ASSERT_EQ(tips.close(), kOk);
+    EXPECT_EQ(m_disk.contents(path).size(), endOfData);
+}
+
+TEST_F(DriverTest, NextOutsideASequenceGives33UntilANewStart) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+
+    EXPECT_EQ(table.next(), kRecordNotAvailable);
+    ASSERT_EQ(table.startOfTable(), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "ANN");
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(table.next(), kRecordNotAvailable);  // past the end: the sequence ends
+    EXPECT_FALSE(table.flags().has(StateFlag::Sequence));
+    EXPECT_EQ(table.next(), kRecordNotAvailable);
+    EXPECT_EQ(table.previous(), kRecordNotAvailable);
+
+    ASSERT_EQ(table.startOfKey(kNameKey), kOk);
+    ASSERT_EQ(table.previous(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+}
+
+TEST_F(DriverTest, PutNeedsACurrentRow) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN"});
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.open(), kOk);
+    EXPECT_EQ(table.put(), kRecordNotAvailable);  // no read since open
+
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    ASSERT_EQ(table.removeRow(), kOk);
+    EXPECT_EQ(table.put(), kRecordNotAvailable);  // after a removal
+    EXPECT_EQ(table.removeRow(), kRecordNotAvailable);
+}
+
+TEST_F(DriverTest, PutWritesOnlyAChangedBuffer) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    std::uint32_t record = 0;
+
+    const std::uint64_t writes = m_disk.writeCount();
+    EXPECT_EQ(table.put(), kOk);
+    EXPECT_EQ(m_disk.writeCount(), writes);
+
+    setName(table.buffer(), "BOB");
+    EXPECT_EQ(table.put(), kCreatesDuplicateKey);
+    setName(table.buffer(), "AMY");
+    table.buffer().memos[0] = "a note";
+    ASSERT_EQ(table.put(), kOk);
+    ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
+    EXPECT_EQ(table.recordNumber(record), kOk);
+    EXPECT_EQ(record, m_records[1]);
+    setName(table.buffer(), "AMY");
+    ASSERT_EQ(table.getByKey(kNameKey), kOk);
+    EXPECT_EQ(table.buffer().memos[0].substr(0, 6), "a note");
+}
+
+TEST_F(DriverTest, DirectReadsAndTheirErrors) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    struct Case {
+        const char* name;
+        std::uint8_t key;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"BOB", kNameKey, kOk}, {"CAT", kNameKey, kRecordNotFound}, {"BOB", 7, 77},  // no such key
+    };
+    for (const Case& c : cases) {
+        setName(table.buffer(), c.name);
+        EXPECT_EQ(table.getByKey(c.key), c.expected) << c.name << " " << int(c.key);
+        EXPECT_EQ(table.flags().has(StateFlag::CurrentRow), c.expected == kOk) << c.name;
+    }
+    EXPECT_EQ(table.getByRecordNumber(m_records[1] + 1), kRecordNotFound);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(table.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 2u);
+}
+
+TEST_F(DriverTest, BytesIsTheRecordLengthOnlyAfterARead) {
+    TableHandle table = handleOf(m_declaration);
+    std::uint64_t bytes = 0;
+    EXPECT_EQ(table.bytes(bytes), kFileNotOpen);
+    openWithRows(table, {"ANN", "BOB", "CAT"});
+
+    ASSERT_EQ(table.bytes(bytes), kOk);
+    EXPECT_EQ(bytes, 3 * kRecordLength);
+    ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
+    ASSERT_EQ(table.bytes(bytes), kOk);
+    EXPECT_EQ(bytes, kRecordLength);
+
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.open(), kOk);
+    ASSERT_EQ(table.bytes(bytes), kOk);
+    EXPECT_EQ(bytes, 3 * kRecordLength);
+}
+
+TEST_F(DriverTest, NameIsTheDeclaredOneUntilOpen) {
+    const std::string file = upperCased(m_dir.file("LIST.VTX"));
+    struct Case {
+        const char* declared;
+        std::string closed;
+        std::string open;
+    };
+    const Case cases[] = {
+        {"list  ", "list", file},
+        {"list\\!users", "list\\!users", file + "\\!USERS"},
+    };
+    for (const Case& c : cases) {
+        const Declaration declaration = declarationOf(c.declared);
+        TableHandle table = handleOf(declaration);
+        std::string name;
+        ASSERT_EQ(table.name(name), kOk);
+        EXPECT_EQ(name, c.closed);
+        ASSERT_EQ(table.create(), kOk);
+        ASSERT_EQ(table.open(), kOk);
+        ASSERT_EQ(table.name(name), kOk);
+        EXPECT_EQ(name, c.open);
+        ASSERT_EQ(table.close(), kOk);
+    }
+}
+
+// Real files: the rows outlive the handle, and closing leaves a file another handle opens.
+TEST(DriverFileTest, RowsSurviveCloseOnDisk) {
+    TempDir dir;
+    StoreRegistry registry;
+    const Declaration declaration = declarationOf("list\\!users");
+    std::uint32_t second = 0;
+    {
+        TableHandle table(declaration, registry, dir.path());
+        ASSERT_EQ(table.create(), kOk);
+        ASSERT_EQ(table.open(), kOk);
+        for (const char* name : {"ANN", "BOB"}) {
+            setName(table.buffer(), name);
+            ASSERT_EQ(table.add(), kOk);
+        }
+        ASSERT_EQ(table.recordNumber(second), kOk);
+        ASSERT_EQ(table.close(), kOk);
+    }
+    TableHandle table(declaration, registry, dir.path());
+    ASSERT_EQ(table.open(), kOk);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(table.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 2u);
+    ASSERT_EQ(table.startAtRecordNumber(static_cast<std::int32_t>(second)), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+}
+
+}  // namespace
+}  // namespace vtx
