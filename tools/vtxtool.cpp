@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
                " to the password.");
     app.require_subcommand(1);
     int exitStatus = kValid;
-    addFileCommand(app, "check", "check every rule of a data file's layout and record tree",
+    addFileCommand(app, "check", "check every rule of a data file's layout, record tree and tables",
                    runCheck, exitStatus);
     addFileCommand(app, "stat", "print a data file's header, bands and tree figures", runStat,
                    exitStatus);
