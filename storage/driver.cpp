@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "storage/driver_run.h"
+
 namespace vtx {
 namespace {
 
@@ -53,26 +55,6 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
       m_fileName(withoutTrailingSpaces(declaration.fileName)),
       m_ownerPassword(withoutTrailingSpaces(declaration.ownerPassword)) {}
 
-template <typename Work>
-ErrorCode TableHandle::run(Operation operation, Work&& work, std::optional<std::uint8_t> key) {
-    ErrorCode error = firstUse();
-    if (error != kOk) return error;
-    error = checkKey(operation, key);
-    if (error == kOk) error = work();
-    if (m_state->store) {
-        const ErrorCode ended = m_state->store->store->endOperation();
-        if (error == kOk) error = ended;
-    }
-    m_state->flags = error == kOk ? applySuccess(operation, m_state->flags)
-                                  : applyFailure(operation, m_state->flags);
-    if (freesState(operation, error)) {
-        m_state.reset();
-    } else if (!m_state->flags.has(StateFlag::Open)) {
-        release();  // a failed open closes the table again
-    }
-    return error;
-}
-
 // Only a dynamic index needs B, which is set while the table holds the index built.
 ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t> key) const {
     const State& state = *m_state;
@@ -88,8 +70,15 @@ ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t>
     return key && !known ? kUnableToAccessIndex : kOk;
 }
 
-ErrorCode TableHandle::afterRead(ErrorCode error) {
-    if (error == kOk) m_state->rowRead = true;
+bool TableHandle::takeMemoRequest() {
+    return !std::exchange(m_state->noMemoRequested, false);
+}
+
+ErrorCode TableHandle::afterRead(ErrorCode error, bool withMemos) {
+    if (error == kOk) {
+        m_state->rowRead = true;
+        m_state->readWithoutMemos = !withMemos;
+    }
     return error;
 }
 
@@ -137,12 +126,15 @@ ErrorCode TableHandle::openWork(std::uint8_t accessMode) {
             Table::open(store, state.tableName.table, state.descriptors, state.table);
         error != kOk)
         return error;
+    state.table->setFullBuild(state.fullBuild);
     state.sequence = std::make_unique<Sequence>(store, *state.table);
     state.accessMode = accessMode;
     // Open refuses O, so W and X still set are a failed open's.
     const StateFlags accessBits = StateFlag::Write | StateFlag::Exclusive;
     state.flags = state.flags.without(accessBits) | accessFlags(accessMode);
     state.rowRead = false;
+    state.noMemoRequested = false;
+    state.readWithoutMemos = false;
     return kOk;
 }
 
@@ -195,15 +187,17 @@ ErrorCode TableHandle::put() {
     return run(Operation::Put, [&] { return putWork(); });
 }
 
-// A buffer equal to the stored row writes nothing.
+// A buffer equal to the stored row writes nothing; a row read without memos keeps the
+// stored ones.
 ErrorCode TableHandle::putWork() {
     const std::optional<std::uint32_t> record = m_state->sequence->currentRecord();
     if (!record) return kRecordNotAvailable;
+    const bool withMemos = !m_state->readWithoutMemos;
     Row stored;
-    if (const ErrorCode error = m_state->table->read(*record, stored); error != kOk)
+    if (const ErrorCode error = m_state->table->read(*record, stored, withMemos); error != kOk)
         return unavailableWhenGone(error);
-    if (stored == m_buffer) return kOk;
-    const ErrorCode error = m_state->table->write(*record, m_buffer);
+    if (withMemos ? stored == m_buffer : stored.image == m_buffer.image) return kOk;
+    const ErrorCode error = m_state->table->write(*record, m_buffer, withMemos);
     if (error == kOk) m_state->sequence->makeCurrent(*record, m_buffer);
     return unavailableWhenGone(error);
 }
@@ -298,23 +292,35 @@ ErrorCode TableHandle::startAtKeyPosition(std::uint8_t key, std::string_view pos
 // --- Reads -----------------------------------------------------------------------------
 
 ErrorCode TableHandle::next() {
-    return run(Operation::Next, [&] { return afterRead(m_state->sequence->next(m_buffer)); });
+    return run(Operation::Next, [&] {
+        const bool withMemos = takeMemoRequest();
+        return afterRead(m_state->sequence->next(m_buffer, withMemos), withMemos);
+    });
 }
 
 ErrorCode TableHandle::previous() {
-    return run(Operation::Previous,
-               [&] { return afterRead(m_state->sequence->previous(m_buffer)); });
+    return run(Operation::Previous, [&] {
+        const bool withMemos = takeMemoRequest();
+        return afterRead(m_state->sequence->previous(m_buffer, withMemos), withMemos);
+    });
 }
 
 ErrorCode TableHandle::getByKey(std::uint8_t key) {
     return run(
-        Operation::GetByKey, [&] { return afterRead(m_state->sequence->getByKey(key, m_buffer)); },
+        Operation::GetByKey,
+        [&] {
+            const bool withMemos = takeMemoRequest();
+            return afterRead(m_state->sequence->getByKey(key, m_buffer, withMemos), withMemos);
+        },
         key);
 }
 
 ErrorCode TableHandle::getByRecordNumber(std::uint32_t record) {
-    return run(Operation::GetByRecordNumber,
-               [&] { return afterRead(m_state->sequence->getByRecordNumber(record, m_buffer)); });
+    return run(Operation::GetByRecordNumber, [&] {
+        const bool withMemos = takeMemoRequest();
+        return afterRead(m_state->sequence->getByRecordNumber(record, m_buffer, withMemos),
+                         withMemos);
+    });
 }
 
 // --- Numbers and names -----------------------------------------------------------------

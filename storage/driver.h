@@ -66,6 +66,8 @@ public:
 
     // Writing rows from the record buffer.
     ErrorCode add();
+    // Adds without touching key entries; a later rebuild completes the keys.
+    ErrorCode append();
     ErrorCode put();
     ErrorCode removeRow();
 
@@ -85,14 +87,53 @@ public:
     ErrorCode previous();
     ErrorCode getByKey(std::uint8_t key);
     ErrorCode getByRecordNumber(std::uint32_t record);
+    ErrorCode regetByRecordPosition(std::string_view position);
+    ErrorCode regetByKeyPosition(std::uint8_t key, std::string_view position);
+    // The next read leaves the buffer's memos as they are, and a put of that row keeps the
+    // stored ones.
+    ErrorCode noMemo();
+
+    // Moving without reading. The end tests set end when a read that way would find no row
+    // (the statement's result 1).
+    ErrorCode skip(std::int32_t count);
+    ErrorCode atEnd(bool& end);
+    ErrorCode atStart(bool& end);
+
+    // Saved positions of the current row, for the starts and regets above.
+    ErrorCode recordPosition(std::string& position);
+    ErrorCode keyPosition(std::uint8_t key, std::string& position);
 
     // Numbers and names.
     ErrorCode recordNumber(std::uint32_t& record);
     ErrorCode rowCount(std::uint32_t& count);
+    ErrorCode keyEntryCount(std::uint8_t key, std::uint32_t& count);
+    // The key the sequence follows, counted from 1; 0 in record order.
+    ErrorCode sequenceKey(std::uint32_t& number);
+    // Whether the buffer's values are another row's in a key without duplicates: in any
+    // key, or in the one given.
+    ErrorCode duplicateTest(bool& duplicate);
+    ErrorCode duplicateTestOnKey(std::uint8_t key, bool& duplicate);
     // The record length after a row has been read, else row count x record length.
     ErrorCode bytes(std::uint64_t& count);
     // When open, the completed name with the table; otherwise the name as declared.
     ErrorCode name(std::string& out);
+
+    // Whole-table maintenance. The rebuilds and pack open a closed table for themselves
+    // (read and write, deny write) and close it again.
+    ErrorCode empty();
+    ErrorCode rebuildKeys();
+    // Rebuilds the keys, then cuts the file at its end of data.
+    ErrorCode pack();
+    ErrorCode rebuildKey(std::uint8_t key);
+    // Builds a dynamic index from a component list ("+Name, -Other") and a row filter.
+    ErrorCode buildDynamicIndex(std::uint8_t key, std::string_view components,
+                                RowFilter filter = {});
+    // Removes the table from its file, and the file with its last table.
+    ErrorCode removeTable();
+
+    // Driver commands: "FULLBUILD[=on|=off]", "PNM=<table>", "REGISTER", "TCF=<file>".
+    // Any other command is accepted, ignored and answered with an empty string.
+    ErrorCode sendCommand(std::string_view command, std::string& answer);
 
 private:
     // Per-table state, from first use until an operation frees it.
@@ -105,14 +146,19 @@ private:
         std::unique_ptr<Table> table;
         std::unique_ptr<Sequence> sequence;
         bool rowRead = false;  // a row has been read since the table was opened
+        bool fullBuild = false;
+        bool noMemoRequested = false;   // for the next read
+        bool readWithoutMemos = false;  // the current row
     };
 
     // Runs one operation through the steps above; key is the key the operation uses.
     template <typename Work>
     ErrorCode run(Operation operation, Work&& work, std::optional<std::uint8_t> key = {});
     ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
-    // Notes a successful read for bytes.
-    ErrorCode afterRead(ErrorCode error);
+    // Whether the next read loads memos; takes up the no-memo request.
+    bool takeMemoRequest();
+    // Notes a successful read for bytes and put.
+    ErrorCode afterRead(ErrorCode error, bool withMemos);
 
     ErrorCode firstUse();
     ErrorCode parseName(TableName& out) const;
@@ -121,6 +167,12 @@ private:
     ErrorCode closeWork();
     ErrorCode createWork();
     ErrorCode putWork();
+    // Runs work on the open table, opening a closed one for its duration.
+    template <typename Work>
+    ErrorCode withTableOpen(Work&& work);
+    ErrorCode removeTableWork();
+    std::string fullBuildCommand(std::string_view rest);
+    ErrorCode followingTableName(std::string_view after, std::string& out);
 
     const Declaration& m_declaration;
     StoreRegistry& m_registry;

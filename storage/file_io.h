@@ -57,4 +57,7 @@ struct OpenRequest {
 // Opens a file on the local file system. Returns 0 and sets file, or an errno value.
 int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file);
 
+// Deletes a file from the local file system. Returns 0 or an errno value.
+int removePosixFile(const std::string& path);
+
 }  // namespace vtx

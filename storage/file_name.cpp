@@ -17,16 +17,6 @@ char asciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string asciiUpper(std::string_view text) {
-    std::string upper(text);
-    std::ranges::transform(upper, upper.begin(), [](char c) { return asciiUpper(c); });
-    return upper;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
-
 // The last component as it is stored: trailing dots dropped, else ".VTX" added when it has
 // no extension. Empty when nothing of a file name is left.
 std::string completedFileName(std::string leaf) {
@@ -45,6 +35,16 @@ bool isFile(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string asciiUpper(std::string_view text) {
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](char c) { return asciiUpper(c); });
+    return upper;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+}
 
 ErrorCode parseTableName(std::string_view name, const fs::path& currentDirectory, TableName& out) {
     name = name.substr(0, name.find_last_not_of(' ') + 1);

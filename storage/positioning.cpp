@@ -111,7 +111,7 @@ ErrorCode Sequence::read(Direction direction, Row& buffer, bool withMemos) {
     }
     moveTo(*found);
     makeCurrent(found->at.record, found->row);
-    buffer = std::move(found->row);
+    fill(buffer, std::move(found->row), withMemos);
     return kOk;
 }
 
@@ -256,8 +256,15 @@ ErrorCode Sequence::fetch(std::uint32_t record, Row& buffer, bool withMemos) {
     if (const ErrorCode error = m_table.read(record, row, withMemos); error != kOk)
         return noCurrentRow(error);
     makeCurrent(record, row);
-    buffer = std::move(row);
+    fill(buffer, std::move(row), withMemos);
     return kOk;
+}
+
+void Sequence::fill(Row& buffer, Row row, bool withMemos) {
+    if (withMemos)
+        buffer = std::move(row);
+    else
+        buffer.image = std::move(row.image);
 }
 
 ErrorCode Sequence::noCurrentRow(ErrorCode error) {

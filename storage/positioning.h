@@ -38,7 +38,8 @@ enum class Direction { Forward, Backward };
 
 // One per open table. Key numbers name keys of the table; a built dynamic index is walked
 // through the entries the table holds for it in memory. Reads fill the caller's record
-// buffer only when they succeed, loading memos unless withMemos is false. Like the table,
+// buffer only when they succeed, with memos unless withMemos is false (the buffer's memos
+// are then left as they are). Like the table,
 // a sequence leaves ending the store's operation to its caller.
 class Sequence {
 public:
@@ -121,6 +122,7 @@ private:
     ErrorCode firstCandidate(Direction direction, std::optional<Located>& out);
     void moveTo(const Found& found);
     ErrorCode fetch(std::uint32_t record, Row& buffer, bool withMemos);
+    static void fill(Row& buffer, Row row, bool withMemos);
     ErrorCode noCurrentRow(ErrorCode error);
 
     ErrorCode seek(Seek how, std::string_view key, std::string_view limit,

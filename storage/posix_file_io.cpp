@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
@@ -245,6 +246,18 @@ int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) {
     }
     file = std::make_unique<PosixFile>(fd, request.access, request.durableFlush);
     return 0;
+}
+
+// Flushes the directory as well, so that the removal survives a power loss.
+int removePosixFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return errno;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const char* directory = parent.empty() ? "." : parent.c_str();
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace vtx

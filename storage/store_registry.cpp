@@ -7,7 +7,24 @@
 
 namespace vtx {
 
-StoreRegistry::StoreRegistry(FileOpener opener) : m_opener(std::move(opener)) {}
+StoreRegistry::StoreRegistry(FileOpener opener, FileRemover remover)
+    : m_opener(std::move(opener)), m_remover(std::move(remover)) {}
+
+ErrorCode StoreRegistry::removeFile(const std::string& path) {
+    const std::lock_guard lock(m_mutex);
+    const int osError = m_remover(path);
+    return osError == 0 ? kOk : errorFromErrno(osError);
+}
+
+void StoreRegistry::setTransactionControlFile(std::string name) {
+    const std::lock_guard lock(m_mutex);
+    m_transactionControlFile = std::move(name);
+}
+
+std::string StoreRegistry::transactionControlFile() {
+    const std::lock_guard lock(m_mutex);
+    return m_transactionControlFile;
+}
 
 std::optional<StoreRegistry::FileKey> StoreRegistry::keyOf(const std::string& path) {
     struct stat status {};

@@ -53,12 +53,21 @@ class StoreRegistry {
 public:
     using FileOpener = std::function<int(const OpenRequest&, std::unique_ptr<FileIo>&)>;
 
-    explicit StoreRegistry(FileOpener opener = openPosixFile);
+    using FileRemover = std::function<int(const std::string&)>;
+
+    explicit StoreRegistry(FileOpener opener = openPosixFile,
+                           FileRemover remover = removePosixFile);
 
     // Shares the store already open on name's file, or opens the file (the existing one
     // whatever the case of its last component, else name.path) and a store over it. Fails
     // with the opener's error mapped to an error number, or with Store::open's.
     ErrorCode acquire(const TableName& name, StoreOpening opening, std::shared_ptr<OpenStore>& out);
+    // Deletes a data file no store holds open any longer.
+    ErrorCode removeFile(const std::string& path);
+
+    // The transaction control file named by the last "TCF=" command, for every table.
+    void setTransactionControlFile(std::string name);
+    std::string transactionControlFile();
 
 private:
     struct FileKey {
@@ -76,6 +85,8 @@ private:
     std::shared_ptr<OpenStore> find(const std::string& identity, const std::optional<FileKey>& key);
 
     FileOpener m_opener;
+    FileRemover m_remover;
+    std::string m_transactionControlFile;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire
 };

@@ -52,9 +52,13 @@ ErrorCode Table::create(Store& store, std::string_view name, const TableDescript
 
     std::string number;
     if (const ErrorCode error = store.issueNumber(number); error != kOk) return error;
-    const std::uint32_t table = *decodeNumber(number);
     if (const ErrorCode error = store.insert(nameKey, number); error != kOk) return error;
+    return writeFreshRecords(store, *decodeNumber(number), descriptors);
+}
 
+// The definition blocks and statistics records of a table without rows.
+ErrorCode Table::writeFreshRecords(Store& store, std::uint32_t table,
+                                   const TableDescriptors& descriptors) {
     const auto blocks = definitionBlocks(descriptors);
     for (std::size_t block = 0; block < blocks.size(); ++block) {
         const std::string key = definitionBlockKey(table, static_cast<std::uint16_t>(block));
@@ -109,10 +113,39 @@ ErrorCode Table::open(Store& store, std::string_view name, TableDescriptors desc
     return kOk;
 }
 
+ErrorCode Table::empty(std::unique_ptr<Table>& table) {
+    Store& store = table->m_store;
+    const std::string name = table->m_name;
+    const std::uint32_t number = table->m_number;
+    TableDescriptors descriptors = table->m_descriptors;
+    const KeyCollation collation = table->m_collation;
+    const bool fullBuild = table->m_fullBuild;
+    if (const ErrorCode error = store.beginWrite(); error != kOk) return error;
+    if (const ErrorCode error = store.removeTable(tablePrefix(number)); error != kOk) return error;
+    if (const ErrorCode error = writeFreshRecords(store, number, descriptors); error != kOk)
+        return error;
+    // The old object's cursors stand on records that are gone: open the table afresh.
+    table.reset();
+    if (const ErrorCode error = open(store, name, std::move(descriptors), table); error != kOk)
+        return error;
+    table->m_collation = collation;
+    table->m_fullBuild = fullBuild;
+    return kOk;
+}
+
 ErrorCode Table::drop() {
-    if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
-    if (const ErrorCode error = m_store.remove(tableNameKey(m_name)); error != kOk) return error;
-    return m_store.removeTable(tablePrefix(m_number));
+    return drop(m_store, m_name);
+}
+
+ErrorCode Table::drop(Store& store, std::string_view name) {
+    const std::string nameKey = tableNameKey(name);
+    std::optional<Record> nameRecord;
+    if (const ErrorCode error = store.find(nameKey, nameRecord); error != kOk) return error;
+    if (!nameRecord || !decodeNumber(nameRecord->data())) return kFileNotFound;
+    const std::string number(nameRecord->data());
+    if (const ErrorCode error = store.beginWrite(); error != kOk) return error;
+    if (const ErrorCode error = store.remove(nameKey); error != kOk) return error;
+    return store.removeTable(number);
 }
 
 // --- Statistics ----------------------------------------------------------------------

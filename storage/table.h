@@ -85,8 +85,14 @@ public:
     ErrorCode isDuplicate(std::optional<std::uint8_t> key, const Row& row,
                           std::optional<std::uint32_t> own, bool& duplicate);
 
+    // Removes every row, memo and key entry; the table keeps its name, number and
+    // definition. Replaces the table object by one opened afresh (none on failure).
+    static ErrorCode empty(std::unique_ptr<Table>& table);
     // Removes the table with all its records from the file.
     ErrorCode drop();
+    // The same by name, whatever the table's stored definition; 2 when there is no such
+    // table.
+    static ErrorCode drop(Store& store, std::string_view name);
 
     void setCollation(const KeyCollation& collation) { m_collation = collation; }
     const KeyCollation& collation() const { return m_collation; }
@@ -114,6 +120,8 @@ private:
     class KeyBuild;
 
     Table(Store& store, std::string_view name, std::uint32_t number, TableDescriptors descriptors);
+    static ErrorCode writeFreshRecords(Store& store, std::uint32_t table,
+                                       const TableDescriptors& descriptors);
 
     ErrorCode readStatistics(std::uint8_t subject, Statistics& statistics);
     ErrorCode writeStatistics(std::uint8_t subject, const Statistics& statistics);

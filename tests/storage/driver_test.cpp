@@ -1,6 +1,7 @@
 // The table handle: the state rules as the operations meet them (open twice, close when
 // closed, next outside a sequence, put without a current row), create and its attribute,
-// puts that change nothing, the bytes and name answers, and rows surviving a close.
+// puts that change nothing, the bytes and name answers, rows surviving a close, moves and
+// saved positions, the maintenance operations, removing tables and the driver commands.
 #include "storage/driver.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,8 @@ protected:
     StoreRegistry m_registry{
         [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
             return disk.open(request, file);
-        }};
+        },
+        [disk = m_disk](const std::string& path) mutable { return disk.remove(path); }};
     Declaration m_declaration = declarationOf("list\\!users");
     std::vector<std::uint32_t> m_records;
 };
@@ -323,6 +325,314 @@ TEST_F(DriverTest, NameIsTheDeclaredOneUntilOpen) {
         EXPECT_EQ(name, c.open);
         ASSERT_EQ(table.close(), kOk);
     }
+}
+
+TEST_F(DriverTest, SkipMovesWithoutReadingAndStopsAtTheEnd) {
+    TableHandle table = handleOf(m_declaration);
+    EXPECT_EQ(table.skip(1), kFileNotOpen);
+    openWithRows(table, {"ANN", "BOB", "CAT"});
+    EXPECT_EQ(table.skip(1), kRecordNotAvailable);  // outside a sequence
+
+    ASSERT_EQ(table.startOfTable(), kOk);
+    EXPECT_EQ(table.skip(5), kOk);
+    EXPECT_FALSE(table.flags().has(StateFlag::CurrentRow));
+    EXPECT_EQ(table.next(), kRecordNotAvailable);
+
+    ASSERT_EQ(table.startOfKey(kNameKey), kOk);
+    ASSERT_EQ(table.skip(1), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+    bool end = true;
+    ASSERT_EQ(table.atEnd(end), kOk);
+    EXPECT_FALSE(end);
+    ASSERT_EQ(table.next(), kOk);
+    ASSERT_EQ(table.atEnd(end), kOk);
+    EXPECT_TRUE(end);
+    ASSERT_EQ(table.atStart(end), kOk);
+    EXPECT_FALSE(end);
+}
+
+TEST_F(DriverTest, SavedPositionsBringBackTheRow) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB", "CAT"});
+    std::string recordPosition;
+    std::string keyPosition;
+    EXPECT_EQ(table.startOfTable(), kOk);
+    EXPECT_EQ(table.recordPosition(recordPosition), kOk);  // the row just added is current
+    ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
+    ASSERT_EQ(table.recordPosition(recordPosition), kOk);
+    ASSERT_EQ(table.keyPosition(kNameKey, keyPosition), kOk);
+
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    ASSERT_EQ(table.regetByRecordPosition(recordPosition), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    ASSERT_EQ(table.regetByKeyPosition(kNameKey, keyPosition), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+    ASSERT_EQ(table.startAtKeyPosition(kNameKey, keyPosition), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "CAT");
+
+    EXPECT_EQ(table.regetByRecordPosition("    "), kRecordNotFound);
+    EXPECT_EQ(table.startAtRecordPosition(""), kRecordNotFound);
+    EXPECT_FALSE(table.flags().has(StateFlag::Sequence));
+}
+
+TEST_F(DriverTest, SequenceKeyNamesTheOrderFromOne) {
+    TableHandle table = handleOf(m_declaration);
+    std::uint32_t number = 9;
+    EXPECT_EQ(table.sequenceKey(number), kFileNotOpen);
+    openWithRows(table, {"ANN"});
+    ASSERT_EQ(table.startOfKey(kNameKey), kOk);
+    ASSERT_EQ(table.sequenceKey(number), kOk);
+    EXPECT_EQ(number, 1u);
+    ASSERT_EQ(table.startOfTable(), kOk);
+    ASSERT_EQ(table.sequenceKey(number), kOk);
+    EXPECT_EQ(number, 0u);
+}
+
+TEST_F(DriverTest, DuplicateTestsIgnoreTheCurrentRowItself) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    bool duplicate = true;
+    ASSERT_EQ(table.duplicateTest(duplicate), kOk);
+    EXPECT_FALSE(duplicate);  // ANN is this row's own value
+    setName(table.buffer(), "BOB");
+    ASSERT_EQ(table.duplicateTest(duplicate), kOk);
+    EXPECT_TRUE(duplicate);
+    ASSERT_EQ(table.duplicateTestOnKey(kNameKey, duplicate), kOk);
+    EXPECT_TRUE(duplicate);
+    setName(table.buffer(), "CAT");
+    ASSERT_EQ(table.duplicateTestOnKey(kNameKey, duplicate), kOk);
+    EXPECT_FALSE(duplicate);
+    EXPECT_EQ(table.duplicateTestOnKey(7, duplicate), kUnableToAccessIndex);
+}
+
+TEST_F(DriverTest, NoMemoReadLeavesTheBufferMemoAndPutKeepsTheStoredOne) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN"});
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    table.buffer().memos[0] = "stored";
+    ASSERT_EQ(table.put(), kOk);
+
+    table.buffer().memos[0] = "in the buffer";
+    ASSERT_EQ(table.noMemo(), kOk);
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    EXPECT_EQ(table.buffer().memos[0], "in the buffer");
+    setName(table.buffer(), "AMY");
+    ASSERT_EQ(table.put(), kOk);
+
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);  // the request lasted one read
+    EXPECT_EQ(nameOf(table.buffer()), "AMY");
+    EXPECT_EQ(table.buffer().memos[0].substr(0, 6), "stored");
+}
+
+// Appended rows reach the key only through a rebuild, which needs exclusive access or opens
+// a closed table for itself.
+TEST_F(DriverTest, AppendedRowsJoinTheKeysAfterARebuild) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN"});
+    setName(table.buffer(), "BOB");
+    ASSERT_EQ(table.append(), kOk);
+    std::uint32_t count = 0;
+    ASSERT_EQ(table.keyEntryCount(kNameKey, count), kOk);
+    EXPECT_EQ(count, 1u);
+    ASSERT_EQ(table.rowCount(count), kOk);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(table.getByKey(kNameKey), kRecordNotFound);
+    EXPECT_EQ(table.rebuildKeys(), kExclusiveAccessRequired);
+    EXPECT_EQ(table.rebuildKey(kNameKey), kExclusiveAccessRequired);
+
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.rebuildKeys(), kOk);
+    EXPECT_FALSE(table.flags().has(StateFlag::Open));
+    ASSERT_EQ(table.open(), kOk);
+    ASSERT_EQ(table.keyEntryCount(kNameKey, count), kOk);
+    EXPECT_EQ(count, 2u);
+    setName(table.buffer(), "BOB");
+    EXPECT_EQ(table.getByKey(kNameKey), kOk);
+}
+
+TEST_F(DriverTest, FullBuildRebuildsAKeyFromTheFirstRow) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.open(0x12), kOk);
+    std::string answer;
+    ASSERT_EQ(table.sendCommand("FULLBUILD=on", answer), kOk);
+    ASSERT_EQ(table.rebuildKey(kNameKey), kOk);
+    std::uint32_t count = 0;
+    ASSERT_EQ(table.keyEntryCount(kNameKey, count), kOk);
+    EXPECT_EQ(count, 2u);  // the entries met again are not counted twice
+}
+
+TEST_F(DriverTest, EmptyNeedsExclusiveAccessAndKeepsTheTable) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    EXPECT_EQ(table.empty(), kExclusiveAccessRequired);
+    ASSERT_EQ(table.close(), kOk);
+    EXPECT_EQ(table.empty(), kFileNotOpen);
+
+    ASSERT_EQ(table.open(0x12), kOk);
+    ASSERT_EQ(table.empty(), kOk);
+    std::uint32_t count = 9;
+    ASSERT_EQ(table.rowCount(count), kOk);
+    EXPECT_EQ(count, 0u);
+    ASSERT_EQ(table.keyEntryCount(kNameKey, count), kOk);
+    EXPECT_EQ(count, 0u);
+    setName(table.buffer(), "ANN");
+    ASSERT_EQ(table.add(), kOk);  // no key entry is left over
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.open(), kOk);
+    ASSERT_EQ(table.rowCount(count), kOk);
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(DriverTest, PackCutsTheFileAtItsEndOfData) {
+    const std::string path = m_dir.file("LIST.VTX");
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    ASSERT_EQ(table.close(), kOk);
+    std::vector<std::uint8_t> bytes = m_disk.contents(path);
+    const std::size_t endOfData = bytes.size();
+    bytes.resize(endOfData + 100, 0);
+    m_disk.setContents(path, bytes);
+
+    ASSERT_EQ(table.open(0x12), kOk);
+    ASSERT_EQ(table.startOfTable(), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    ASSERT_EQ(table.pack(), kOk);
+    EXPECT_EQ(m_disk.contents(path).size(), endOfData);
+    EXPECT_FALSE(table.flags().has(StateFlag::CurrentRow));
+    EXPECT_EQ(table.next(), kRecordNotAvailable);  // pack ends the sequence
+    std::uint32_t rows = 0;
+    ASSERT_EQ(table.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 2u);
+}
+
+TEST_F(DriverTest, DynamicIndexNeedsBuildingBeforeUse) {
+    Declaration declaration = m_declaration;
+    KeyDeclaration dynamic;
+    dynamic.name = "DYNAMIC";
+    dynamic.flags = kKeyStatic | kKeyDynamic;
+    declaration.keys.push_back(dynamic);
+    const std::uint8_t kDynamicKey = 1;
+    TableHandle table = handleOf(declaration);
+    openWithRows(table, {"BOB", "ANN"});
+
+    EXPECT_EQ(table.startOfKey(kDynamicKey), kKeyMustBeRebuilt);
+    EXPECT_EQ(table.buildDynamicIndex(kDynamicKey, "+Nope"), kInvalidIndexString);
+    ASSERT_EQ(table.buildDynamicIndex(kDynamicKey, " -name"), kOk);
+    EXPECT_TRUE(table.flags().has(StateFlag::Built));
+    std::uint32_t count = 0;
+    ASSERT_EQ(table.keyEntryCount(kDynamicKey, count), kOk);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(table.startOfKey(kDynamicKey), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BOB");  // descending
+
+    ASSERT_EQ(table.buildDynamicIndex(kDynamicKey, "name",
+                                      [](const Row& row) { return row.image.starts_with("A"); }),
+              kOk);
+    ASSERT_EQ(table.keyEntryCount(kDynamicKey, count), kOk);
+    EXPECT_EQ(count, 1u);
+
+    ASSERT_EQ(table.close(), kOk);  // dynamic indexes end with the open
+    ASSERT_EQ(table.open(), kOk);
+    EXPECT_EQ(table.startOfKey(kDynamicKey), kKeyMustBeRebuilt);
+}
+
+TEST_F(DriverTest, RemovingTheLastTableDeletesTheFile) {
+    const std::string path = m_dir.file("LIST.VTX");
+    TableHandle users = handleOf(m_declaration);
+    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    TableHandle tips = handleOf(tipsDeclaration);
+    openWithRows(tips, {"ANN"});
+    ASSERT_EQ(users.create(), kOk);
+    EXPECT_EQ(tips.removeTable(), kFileAlreadyOpen);
+    ASSERT_EQ(tips.close(), kOk);
+
+    ASSERT_EQ(users.removeTable(), kOk);
+    EXPECT_TRUE(m_disk.exists(path));
+    EXPECT_EQ(users.open(), kFileNotFound);
+    ASSERT_EQ(tips.open(), kOk);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(tips.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 1u);
+    ASSERT_EQ(tips.close(), kOk);
+
+    ASSERT_EQ(tips.removeTable(), kOk);
+    EXPECT_FALSE(m_disk.exists(path));
+    EXPECT_EQ(tips.removeTable(), kFileNotFound);
+}
+
+TEST_F(DriverTest, RemovalIgnoresADifferentStoredDefinition) {
+    TableHandle table = handleOf(m_declaration);
+    ASSERT_EQ(table.create(), kOk);
+    Declaration changed = m_declaration;
+    changed.memos[0].size = 200;
+    TableHandle other = handleOf(changed);
+    EXPECT_EQ(other.open(), kInvalidRecordDeclaration);
+    ASSERT_EQ(other.removeTable(), kOk);
+    EXPECT_FALSE(m_disk.exists(m_dir.file("LIST.VTX")));
+}
+
+TEST_F(DriverTest, FullBuildAnswersTheSettingBeforeTheChange) {
+    TableHandle table = handleOf(m_declaration);
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"FULLBUILD", "OFF"},     {"fullbuild=on", "OFF"}, {"FULLBUILD", "ON"},
+        {"FullBuild=ON", "ON"},   {"FULLBUILD=of", "ON"},  {"FULLBUILD", "OFF"},
+        {"FULLBUILD=oN!", "OFF"}, {"FULLBUILDX", "ON"},
+    };
+    for (const Case& c : cases) {
+        std::string answer = "stale";
+        ASSERT_EQ(table.sendCommand(c.command, answer), kOk) << c.command;
+        EXPECT_EQ(answer, c.answer) << c.command;
+    }
+}
+
+TEST_F(DriverTest, OtherCommandsAnswerWithoutError) {
+    TableHandle users = handleOf(m_declaration);
+    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    TableHandle tips = handleOf(tipsDeclaration);
+    ASSERT_EQ(tips.create(), kOk);
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case closed[] = {
+        {"Recover=10", ""}, {"QUICKSCAN=on", ""}, {"", ""}, {"register", ""}, {"PNM=", ""},
+    };
+    const Case open[] = {
+        {"PNM=", "TIPS"},
+        {"PNM=tips", "USERS"},
+        {"PNM=TIPSY", "USERS"},
+        {"PNM=USERS", ""},
+    };
+    std::string answer = "stale";
+    for (const Case& c : closed) {
+        EXPECT_EQ(users.sendCommand(c.command, answer), kOk) << c.command;
+        EXPECT_EQ(answer, c.answer) << c.command;
+    }
+    openWithRows(users, {});
+    for (const Case& c : open) {
+        EXPECT_EQ(users.sendCommand(c.command, answer), kOk) << c.command;
+        EXPECT_EQ(answer, c.answer) << c.command;
+    }
+
+    ASSERT_EQ(users.sendCommand("REGISTER", answer), kOk);
+    EXPECT_FALSE(answer.empty());
+    EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos);
+    ASSERT_EQ(users.sendCommand("set TCF=LOG.TCF", answer), kOk);
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(m_registry.transactionControlFile(), "LOG.TCF");
 }
 
 // Real files: the rows outlive the handle, and closing leaves a file another handle opens.

@@ -543,7 +543,7 @@ TEST_F(PositioningTest, DirectReadsLeaveTheSequenceWhereItIs) {
     EXPECT_EQ(m_sequence->currentRecord(), recordOf("charlie"));
     ASSERT_EQ(m_sequence->getByRecordNumber(recordOf("bravo"), row, false), kOk);
     EXPECT_EQ(nameOf(row), "bravo");
-    EXPECT_TRUE(row.memos.empty());
+    EXPECT_EQ(row.memos, buffer("charlie", 3).memos) << "without memos the buffer's stay";
 
     EXPECT_EQ(read(Direction::Forward), "alpha") << "next goes on from the sequence's row";
 }

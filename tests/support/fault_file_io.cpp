@@ -257,6 +257,15 @@ std::uint64_t MemoryDisk::flushCount() const {
     return m_state->flushes;
 }
 
+int MemoryDisk::remove(const std::string& path) {
+    std::lock_guard guard(m_state->mutex);
+    const auto found = m_state->files.find(path);
+    if (found == m_state->files.end()) return ENOENT;
+    if (!found->second.opens.empty()) return EACCES;
+    m_state->files.erase(found);
+    return 0;
+}
+
 bool MemoryDisk::exists(const std::string& path) const {
     std::lock_guard guard(m_state->mutex);
     return m_state->files.contains(path);

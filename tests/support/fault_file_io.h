@@ -49,6 +49,8 @@ public:
 
     // Opens a file of this disk, with the same results as openPosixFile.
     int open(const OpenRequest& request, std::unique_ptr<FileIo>& file);
+    // Deletes a file that no one holds open, with the same results as removePosixFile.
+    int remove(const std::string& path);
 
     void setFaultPlan(const FaultPlan& plan);
     void restart();
