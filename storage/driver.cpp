@@ -184,21 +184,35 @@ ErrorCode TableHandle::add() {
 }
 
 ErrorCode TableHandle::put() {
-    return run(Operation::Put, [&] { return putWork(); });
+    return run(Operation::Put, [&] {
+        const std::optional<std::uint32_t> record = m_state->sequence->currentRecord();
+        if (!record) return kRecordNotAvailable;
+        return putWork(*record, !m_state->readWithoutMemos);
+    });
 }
 
-// A buffer equal to the stored row writes nothing; a row read without memos keeps the
-// stored ones.
-ErrorCode TableHandle::putWork() {
-    const std::optional<std::uint32_t> record = m_state->sequence->currentRecord();
-    if (!record) return kRecordNotAvailable;
-    const bool withMemos = !m_state->readWithoutMemos;
+// The stored memos stay only when this very row was read without them. A failure leaves
+// no current row.
+ErrorCode TableHandle::putAtRecordNumber(std::uint32_t record) {
+    return run(Operation::PutAtRecordNumber, [&] {
+        Sequence& sequence = *m_state->sequence;
+        const bool readWithoutMemos =
+            m_state->readWithoutMemos && sequence.currentRecord() == record;
+        const ErrorCode error = putWork(record, !readWithoutMemos);
+        if (error != kOk) sequence.clearCurrent();
+        return error;
+    });
+}
+
+// A buffer equal to the stored row writes nothing; without memos the stored ones stay.
+ErrorCode TableHandle::putWork(std::uint32_t record, bool withMemos) {
     Row stored;
-    if (const ErrorCode error = m_state->table->read(*record, stored, withMemos); error != kOk)
+    if (const ErrorCode error = m_state->table->read(record, stored, withMemos); error != kOk)
         return unavailableWhenGone(error);
-    if (withMemos ? stored == m_buffer : stored.image == m_buffer.image) return kOk;
-    const ErrorCode error = m_state->table->write(*record, m_buffer, withMemos);
-    if (error == kOk) m_state->sequence->makeCurrent(*record, m_buffer);
+    ErrorCode error = kOk;
+    if (withMemos ? stored != m_buffer : stored.image != m_buffer.image)
+        error = m_state->table->write(record, m_buffer, withMemos);
+    if (error == kOk) m_state->sequence->makeCurrent(record, m_buffer);
     return unavailableWhenGone(error);
 }
 

@@ -69,6 +69,9 @@ public:
     // Adds without touching key entries; a later rebuild completes the keys.
     ErrorCode append();
     ErrorCode put();
+    // Makes the row with this record number current and writes the buffer over it as put
+    // does; 33 when there is no such row.
+    ErrorCode putAtRecordNumber(std::uint32_t record);
     ErrorCode removeRow();
 
     // Start forms; key values are taken from the record buffer.
@@ -130,6 +133,13 @@ public:
                                 RowFilter filter = {});
     // Removes the table from its file, and the file with its last table.
     ErrorCode removeTable();
+    // Copy and rename the table's data file as a whole. The target is a directory, which
+    // keeps the file's name, or a file name completed like the declaration's, with the
+    // file's extension when it has none. 5 when another handle or process has the file
+    // open; rename gives 5 as well when the target exists, copy replaces it. A table named
+    // inside a file ("\!"), on either side, gives 80.
+    ErrorCode copy(std::string_view target);
+    ErrorCode rename(std::string_view target);
 
     // Driver commands: "FULLBUILD[=on|=off]", "PNM=<table>", "REGISTER", "TCF=<file>".
     // Any other command is accepted, ignored and answered with an empty string.
@@ -166,11 +176,14 @@ private:
     ErrorCode openWork(std::uint8_t accessMode);
     ErrorCode closeWork();
     ErrorCode createWork();
-    ErrorCode putWork();
+    // Writes the buffer over the row, which becomes the current one.
+    ErrorCode putWork(std::uint32_t record, bool withMemos);
     // Runs work on the open table, opening a closed one for its duration.
     template <typename Work>
     ErrorCode withTableOpen(Work&& work);
     ErrorCode removeTableWork();
+    // The whole-file copy or rename: the source's path and the completed target's.
+    ErrorCode wholeFilePaths(std::string_view target, std::string& from, std::string& to) const;
     std::string fullBuildCommand(std::string_view rest);
     ErrorCode followingTableName(std::string_view after, std::string& out);
 

@@ -43,7 +43,7 @@ constexpr Rules kRules[] = {
     {.operation = Op::Add, .needs = O | W, .sets = C},
     {.operation = Op::Append, .needs = O | W},
     {.operation = Op::Put, .needs = O | C | W},
-    {.operation = Op::PutAtRecordNumber, .needs = O | W},
+    {.operation = Op::PutAtRecordNumber, .needs = O | W, .clearsOnFailure = C},
     {.operation = Op::RemoveRow, .needs = O | C | W, .clears = C},
 
     {.operation = Op::Open, .refuses = O, .sets = O},

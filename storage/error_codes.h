@@ -28,6 +28,7 @@ inline constexpr ErrorCode kInvalidFieldType = 75;
 inline constexpr ErrorCode kInvalidIndexString = 76;
 inline constexpr ErrorCode kUnableToAccessIndex = 77;
 inline constexpr ErrorCode kUnsupportedDataType = 79;
+inline constexpr ErrorCode kUnsupportedFunction = 80;
 
 // Operating-system failures that have no code of their own: 300 plus the number the
 // operating system of the original platform used for them.

@@ -50,7 +50,7 @@ struct OpenRequest {
     std::string path;
     Access access = Access::ReadWrite;
     Sharing sharing = Sharing::DenyNone;
-    bool create = false;       // create the file when it does not exist
+    bool create = false;       // create the file when it does not exist, flushing its directory
     bool durableFlush = true;  // false turns flush() into a no-op (benchmarks only)
 };
 
@@ -59,5 +59,9 @@ int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file);
 
 // Deletes a file from the local file system. Returns 0 or an errno value.
 int removePosixFile(const std::string& path);
+
+// Renames a file of the local file system; EEXIST when `to` exists. Returns 0 or an errno
+// value.
+int renamePosixFile(const std::string& from, const std::string& to);
 
 }  // namespace vtx

@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -154,6 +155,16 @@ int openDescriptor(const OpenRequest& request, int& fd) {
     return fd >= 0 ? 0 : errno;
 }
 
+int flushDirectoryOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const char* directory = parent.empty() ? "." : parent.c_str();
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 class PosixFile final : public FileIo {
 public:
     PosixFile(int fd, Access access, bool durableFlush)
@@ -237,10 +248,14 @@ private:
 
 }  // namespace
 
+// An open that may create the file flushes its directory, so that a new file's name survives
+// a power loss.
 int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) {
     int fd = -1;
     if (const int result = openDescriptor(request, fd); result != 0) return result;
-    if (const int result = claimSharing(fd, request.access, request.sharing); result != 0) {
+    int result = claimSharing(fd, request.access, request.sharing);
+    if (result == 0 && request.create) result = flushDirectoryOf(request.path);
+    if (result != 0) {
         ::close(fd);
         return result;
     }
@@ -251,13 +266,18 @@ int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) {
 // Flushes the directory as well, so that the removal survives a power loss.
 int removePosixFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return errno;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const char* directory = parent.empty() ? "." : parent.c_str();
-    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    return flushDirectoryOf(path);
+}
+
+// Never replaces an existing file (EEXIST). Flushes both directories, so that the new name
+// and the old one's absence survive a power loss.
+int renamePosixFile(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        return errno;
+    const int error = flushDirectoryOf(to);
+    const bool sameDirectory =
+        std::filesystem::path(from).parent_path() == std::filesystem::path(to).parent_path();
+    return error != 0 || sameDirectory ? error : flushDirectoryOf(from);
 }
 
 }  // namespace vtx

@@ -3,17 +3,72 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace vtx {
 
-StoreRegistry::StoreRegistry(FileOpener opener, FileRemover remover)
-    : m_opener(std::move(opener)), m_remover(std::move(remover)) {}
+namespace {
+
+constexpr std::size_t kCopyChunkBytes = 64 * 1024;
+
+ErrorCode copyBytes(FileIo& source, FileIo& target) {
+    if (const int osError = target.truncate(0); osError != 0) return errorFromErrno(osError);
+    std::vector<std::uint8_t> chunk(kCopyChunkBytes);
+    for (std::uint64_t offset = 0;; offset += chunk.size()) {
+        std::size_t read = 0;
+        if (const int osError = source.read(offset, chunk, read); osError != 0)
+            return errorFromErrno(osError);
+        if (const int osError = target.write(offset, std::span(chunk).first(read)); osError != 0)
+            return errorFromErrno(osError);
+        if (read < chunk.size()) break;
+    }
+    return errorFromErrno(target.flush());
+}
+
+}  // namespace
+
+StoreRegistry::StoreRegistry(FileOpener opener, FileRemover remover, FileRenamer renamer)
+    : m_opener(std::move(opener)), m_remover(std::move(remover)), m_renamer(std::move(renamer)) {}
+
+ErrorCode StoreRegistry::openDenyingAll(const std::string& path, Access access, bool create,
+                                        std::unique_ptr<FileIo>& file) {
+    const OpenRequest request{
+        .path = path, .access = access, .sharing = Sharing::DenyAll, .create = create};
+    return errorFromErrno(m_opener(request, file));
+}
 
 ErrorCode StoreRegistry::removeFile(const std::string& path) {
     const std::lock_guard lock(m_mutex);
-    const int osError = m_remover(path);
-    return osError == 0 ? kOk : errorFromErrno(osError);
+    std::unique_ptr<FileIo> check;
+    if (const ErrorCode error = openDenyingAll(path, Access::ReadWrite, false, check); error != kOk)
+        return error;
+    check.reset();
+    return errorFromErrno(m_remover(path));
+}
+
+ErrorCode StoreRegistry::renameFile(const std::string& from, const std::string& to) {
+    const std::lock_guard lock(m_mutex);
+    std::unique_ptr<FileIo> check;
+    if (const ErrorCode error = openDenyingAll(from, Access::ReadWrite, false, check); error != kOk)
+        return error;
+    check.reset();
+    const int osError = m_renamer(from, to);
+    return osError == EEXIST ? kAccessDenied : errorFromErrno(osError);
+}
+
+// The source stays open denying all for the whole copy, so no one changes it meanwhile.
+ErrorCode StoreRegistry::copyFile(const std::string& from, const std::string& to) {
+    const std::lock_guard lock(m_mutex);
+    std::unique_ptr<FileIo> source;
+    if (const ErrorCode error = openDenyingAll(from, Access::ReadOnly, false, source); error != kOk)
+        return error;
+    std::unique_ptr<FileIo> target;
+    if (const ErrorCode error = openDenyingAll(to, Access::ReadWrite, true, target); error != kOk)
+        return error;
+    return copyBytes(*source, *target);
 }
 
 void StoreRegistry::setTransactionControlFile(std::string name) {

@@ -54,16 +54,24 @@ public:
     using FileOpener = std::function<int(const OpenRequest&, std::unique_ptr<FileIo>&)>;
 
     using FileRemover = std::function<int(const std::string&)>;
+    using FileRenamer = std::function<int(const std::string& from, const std::string& to)>;
 
-    explicit StoreRegistry(FileOpener opener = openPosixFile,
-                           FileRemover remover = removePosixFile);
+    explicit StoreRegistry(FileOpener opener = openPosixFile, FileRemover remover = removePosixFile,
+                           FileRenamer renamer = renamePosixFile);
 
     // Shares the store already open on name's file, or opens the file (the existing one
     // whatever the case of its last component, else name.path) and a store over it. Fails
     // with the opener's error mapped to an error number, or with Store::open's.
     ErrorCode acquire(const TableName& name, StoreOpening opening, std::shared_ptr<OpenStore>& out);
-    // Deletes a data file no store holds open any longer.
+    // Whole-file operations. Each first opens the file denying all sharing, so that a file
+    // another handle or process has open gives 5 and is left as it is.
+    //
+    // Deletes a data file.
     ErrorCode removeFile(const std::string& path);
+    // Renames a data file; 5 when `to` exists.
+    ErrorCode renameFile(const std::string& from, const std::string& to);
+    // Copies a data file's bytes to `to`, replacing a file of that name, and flushes them.
+    ErrorCode copyFile(const std::string& from, const std::string& to);
 
     // The transaction control file named by the last "TCF=" command, for every table.
     void setTransactionControlFile(std::string name);
@@ -82,10 +90,13 @@ private:
     };
 
     static std::optional<FileKey> keyOf(const std::string& path);
+    ErrorCode openDenyingAll(const std::string& path, Access access, bool create,
+                             std::unique_ptr<FileIo>& file);
     std::shared_ptr<OpenStore> find(const std::string& identity, const std::optional<FileKey>& key);
 
     FileOpener m_opener;
     FileRemover m_remover;
+    FileRenamer m_renamer;
     std::string m_transactionControlFile;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire

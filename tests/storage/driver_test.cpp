@@ -1,12 +1,14 @@
 // The table handle: the state rules as the operations meet them (open twice, close when
 // closed, next outside a sequence, put without a current row), create and its attribute,
 // puts that change nothing, the bytes and name answers, rows surviving a close, moves and
-// saved positions, the maintenance operations, removing tables and the driver commands.
+// saved positions, the maintenance operations, removing, copying and renaming tables and files,
+// and the driver commands.
 #include "storage/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +101,10 @@ protected:
         [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
             return disk.open(request, file);
         },
-        [disk = m_disk](const std::string& path) mutable { return disk.remove(path); }};
+        [disk = m_disk](const std::string& path) mutable { return disk.remove(path); },
+        [disk = m_disk](const std::string& from, const std::string& to) mutable {
+            return disk.rename(from, to);
+        }};
     Declaration m_declaration = declarationOf("list\\!users");
     std::vector<std::uint32_t> m_records;
 };
@@ -260,6 +265,57 @@ TEST_F(DriverTest, PutWritesOnlyAChangedBuffer) {
     setName(table.buffer(), "AMY");
     ASSERT_EQ(table.getByKey(kNameKey), kOk);
     EXPECT_EQ(table.buffer().memos[0].substr(0, 6), "a note");
+}
+
+// Put at record number needs no read first; a failure leaves no current row.
+TEST_F(DriverTest, PutAtRecordNumberWritesOverThatRow) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    ASSERT_EQ(table.close(), kOk);
+    EXPECT_EQ(table.putAtRecordNumber(m_records[0]), kFileNotOpen);
+    ASSERT_EQ(table.open(0x40), kOk);  // read only
+    EXPECT_EQ(table.putAtRecordNumber(m_records[0]), kAccessDenied);
+    ASSERT_EQ(table.close(), kOk);
+    ASSERT_EQ(table.open(), kOk);
+
+    setName(table.buffer(), "BEA");
+    table.buffer().memos[0] = "a note";
+    ASSERT_EQ(table.putAtRecordNumber(m_records[1]), kOk);
+    ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
+    EXPECT_EQ(nameOf(table.buffer()), "BEA");
+    EXPECT_EQ(table.buffer().memos[0].substr(0, 6), "a note");
+
+    setName(table.buffer(), "ANN");
+    EXPECT_EQ(table.putAtRecordNumber(m_records[1]), kCreatesDuplicateKey);
+    EXPECT_FALSE(table.flags().has(StateFlag::CurrentRow));
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    EXPECT_EQ(table.putAtRecordNumber(m_records[1] + 100), kRecordNotAvailable);
+    EXPECT_FALSE(table.flags().has(StateFlag::CurrentRow));
+    std::uint32_t rows = 0;
+    ASSERT_EQ(table.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 2u);
+}
+
+// Only the row read without memos keeps its stored memos; another row takes the buffer's.
+TEST_F(DriverTest, PutAtRecordNumberKeepsMemosOnlyOfTheRowReadWithoutThem) {
+    TableHandle table = handleOf(m_declaration);
+    openWithRows(table, {"ANN", "BOB"});
+    for (const std::uint32_t record : m_records) {
+        ASSERT_EQ(table.getByRecordNumber(record), kOk);
+        table.buffer().memos[0] = "stored";
+        ASSERT_EQ(table.put(), kOk);
+    }
+    ASSERT_EQ(table.noMemo(), kOk);
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    table.buffer().memos[0] = "in the buffer";
+    ASSERT_EQ(table.putAtRecordNumber(m_records[0]), kOk);
+    setName(table.buffer(), "BEA");
+    ASSERT_EQ(table.putAtRecordNumber(m_records[1]), kOk);
+
+    ASSERT_EQ(table.getByRecordNumber(m_records[0]), kOk);
+    EXPECT_EQ(table.buffer().memos[0].substr(0, 6), "stored");
+    ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
+    EXPECT_EQ(table.buffer().memos[0].substr(0, 13), "in the buffer");
 }
 
 TEST_F(DriverTest, DirectReadsAndTheirErrors) {
@@ -580,6 +636,73 @@ TEST_F(DriverTest, RemovalIgnoresADifferentStoredDefinition) {
     EXPECT_FALSE(m_disk.exists(m_dir.file("LIST.VTX")));
 }
 
+// The target is a directory keeping the file's name, or a file name completed with the
+// source's extension when it has none.
+TEST_F(DriverTest, CopyAndRenameCompleteTheTargetName) {
+    std::filesystem::create_directory(m_dir.path() / "sub");
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* completed;
+    };
+    const Case cases[] = {
+        {"list", "backup", "BACKUP.VTX"},      {"list", "backup.old", "BACKUP.OLD"},
+        {"list", "backup.", "BACKUP"},         {"list", "sub", "sub/LIST.VTX"},
+        {"list.dat", "backup", "BACKUP.DAT"},  {"list.", "backup", "BACKUP"},
+        {"list", "sub/../copy  ", "COPY.VTX"},
+    };
+    for (const Case& c : cases) {
+        const Declaration declaration = declarationOf(c.source);
+        TableHandle table = handleOf(declaration);
+        openWithRows(table, {"ANN"});
+        ASSERT_EQ(table.close(), kOk);
+        TableName source;
+        ASSERT_EQ(parseTableName(c.source, m_dir.path(), source), kOk);
+        const std::string target = m_dir.file(c.completed);
+
+        ASSERT_EQ(table.copy(c.target), kOk) << c.target;
+        EXPECT_EQ(m_disk.contents(target), m_disk.contents(source.path)) << c.target;
+        ASSERT_EQ(table.copy(c.target), kOk) << c.target;  // replaces the copy
+        EXPECT_EQ(m_disk.contents(target), m_disk.contents(source.path)) << c.target;
+
+        ASSERT_EQ(m_disk.remove(target), 0);
+        const std::vector<std::uint8_t> bytes = m_disk.contents(source.path);
+        ASSERT_EQ(table.rename(c.target), kOk) << c.target;
+        EXPECT_FALSE(m_disk.exists(source.path)) << c.target;
+        EXPECT_EQ(m_disk.contents(target), bytes) << c.target;
+        ASSERT_EQ(m_disk.remove(target), 0);
+    }
+}
+
+TEST_F(DriverTest, CopyAndRenameRefuseTheirErrorCases) {
+    const Declaration declaration = declarationOf("list");
+    TableHandle table = handleOf(declaration);
+    EXPECT_EQ(table.copy("backup"), kFileNotFound);
+    EXPECT_EQ(table.rename("backup"), kFileNotFound);
+    openWithRows(table, {"ANN"});
+    EXPECT_EQ(table.copy("backup"), kFileAlreadyOpen);
+    EXPECT_EQ(table.rename("backup"), kFileAlreadyOpen);
+    EXPECT_TRUE(table.flags().has(StateFlag::Open));
+    ASSERT_EQ(table.close(), kOk);
+
+    EXPECT_EQ(table.copy(""), kInvalidFilename);
+    EXPECT_EQ(table.copy("backup\\!users"), kUnsupportedFunction);
+    EXPECT_EQ(handleOf(m_declaration).rename("backup"), kUnsupportedFunction);
+    ASSERT_EQ(table.copy("backup"), kOk);
+    EXPECT_EQ(table.rename("backup"), kAccessDenied);  // the target exists
+    EXPECT_TRUE(m_disk.exists(m_dir.file("LIST.VTX")));
+
+    // The renamed file opens under its new name with its rows.
+    ASSERT_EQ(table.rename("moved"), kOk);
+    EXPECT_EQ(table.open(), kFileNotFound);
+    const Declaration movedDeclaration = declarationOf("moved");
+    TableHandle moved = handleOf(movedDeclaration);
+    ASSERT_EQ(moved.open(), kOk);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(moved.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 1u);
+}
+
 TEST_F(DriverTest, FullBuildAnswersTheSettingBeforeTheChange) {
     TableHandle table = handleOf(m_declaration);
     struct Case {
@@ -633,6 +756,36 @@ TEST_F(DriverTest, OtherCommandsAnswerWithoutError) {
     ASSERT_EQ(users.sendCommand("set TCF=LOG.TCF", answer), kOk);
     EXPECT_EQ(answer, "");
     EXPECT_EQ(m_registry.transactionControlFile(), "LOG.TCF");
+}
+
+// Real files: removing, copying or renaming a file that another program has open gives 5 and
+// leaves the file as it is; once it is closed they go through.
+TEST(DriverFileTest, WholeFileOperationsNeedTheFileToThemselves) {
+    TempDir dir;
+    StoreRegistry program;
+    StoreRegistry otherProgram;
+    const Declaration list = declarationOf("list");
+    const Declaration backup = declarationOf("backup");
+    TableHandle holder(list, program, dir.path());
+    TableHandle other(list, otherProgram, dir.path());
+    ASSERT_EQ(holder.create(), kOk);
+
+    ASSERT_EQ(holder.open(), kOk);  // deny none
+    EXPECT_EQ(other.copy("backup"), kAccessDenied);
+    EXPECT_EQ(other.rename("moved"), kAccessDenied);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("BACKUP.VTX")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("MOVED.VTX")));
+    ASSERT_EQ(holder.close(), kOk);
+    ASSERT_EQ(other.copy("backup"), kOk);
+    ASSERT_EQ(other.rename("moved"), kOk);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("LIST.VTX")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("MOVED.VTX")));
+
+    TableHandle backupHolder(backup, program, dir.path());
+    TableHandle backupRemover(backup, otherProgram, dir.path());
+    ASSERT_EQ(backupHolder.open(), kOk);
+    EXPECT_EQ(backupRemover.removeTable(), kAccessDenied);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("BACKUP.VTX")));
 }
 
 // Real files: the rows outlive the handle, and closing leaves a file another handle opens.

@@ -77,6 +77,10 @@ protected:
         return file;
     }
 
+    int rename(const std::string& from, const std::string& to) {
+        return GetParam() == Backend::Posix ? renamePosixFile(from, to) : m_disk.rename(from, to);
+    }
+
     TempDir m_dir;
     MemoryDisk m_disk;
     std::string m_path = m_dir.file("DATA.VTX");
@@ -84,6 +88,26 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Backends, FileIoContract, testing::Values(Backend::Posix, Backend::Memory),
                          testing::PrintToStringParamName());
+
+// A rename moves the bytes to the new name and never replaces an existing file.
+TEST_P(FileIoContract, RenameMovesTheFileButReplacesNone) {
+    const Bytes block = pattern(64, 3);
+    ASSERT_EQ(open()->write(0, block), 0);
+    const std::string moved = m_dir.file("MOVED.VTX");
+    EXPECT_EQ(rename(m_dir.file("MISSING.VTX"), moved), ENOENT);
+    ASSERT_EQ(rename(m_path, moved), 0);
+
+    std::unique_ptr<FileIo> file;
+    EXPECT_EQ(tryOpen(OpenRequest{.path = m_path, .create = false}, file), ENOENT);
+    ASSERT_EQ(tryOpen(request(moved), file), 0);
+    EXPECT_EQ(readAt(*file, 0, 64), block);
+    file.reset();
+
+    open().reset();  // a new, empty file under the old name
+    EXPECT_EQ(rename(m_path, moved), EEXIST);
+    ASSERT_EQ(tryOpen(request(moved), file), 0);
+    EXPECT_EQ(readAt(*file, 0, 64), block);
+}
 
 TEST_P(FileIoContract, ReadsStopOnlyAtTheEndOfTheFile) {
     auto file = open();

@@ -266,6 +266,18 @@ int MemoryDisk::remove(const std::string& path) {
     return 0;
 }
 
+int MemoryDisk::rename(const std::string& from, const std::string& to) {
+    std::lock_guard guard(m_state->mutex);
+    const auto found = m_state->files.find(from);
+    if (found == m_state->files.end()) return ENOENT;
+    if (!found->second.opens.empty()) return EACCES;
+    if (m_state->files.contains(to)) return EEXIST;
+    auto node = m_state->files.extract(found);
+    node.key() = to;
+    m_state->files.insert(std::move(node));
+    return 0;
+}
+
 bool MemoryDisk::exists(const std::string& path) const {
     std::lock_guard guard(m_state->mutex);
     return m_state->files.contains(path);

@@ -51,6 +51,8 @@ public:
     int open(const OpenRequest& request, std::unique_ptr<FileIo>& file);
     // Deletes a file that no one holds open, with the same results as removePosixFile.
     int remove(const std::string& path);
+    // Renames a file that no one holds open, with the same results as renamePosixFile.
+    int rename(const std::string& from, const std::string& to);
 
     void setFaultPlan(const FaultPlan& plan);
     void restart();
