@@ -15,11 +15,16 @@
 #include "storage/declaration.h"
 #include "storage/error_codes.h"
 #include "storage/store_registry.h"
+#include "tests/support/declaration_builders.h"
 #include "tests/support/fault_file_io.h"
 #include "tests/support/temp_dir.h"
 
 namespace vtx {
 namespace {
+
+using test::field;
+using test::key;
+using test::memo;
 
 using test::MemoryDisk;
 using test::TempDir;
@@ -30,17 +35,6 @@ constexpr std::uint8_t kGroupType = 22;
 constexpr std::uint32_t kNameSize = 10;
 constexpr std::uint32_t kRecordLength = 14;
 constexpr std::uint8_t kNameKey = 0;
-
-FieldDeclaration field(const char* name, int level, std::uint32_t offset, std::uint8_t type,
-                       std::uint32_t size) {
-    FieldDeclaration f;
-    f.name = name;
-    f.level = level;
-    f.offset = offset;
-    f.typeCode = type;
-    f.elementSize = size;
-    return f;
-}
 
 // Fields: Name 10 (string), Group (long); a Notes memo; key 0 on Name without duplicates.
 Declaration declarationOf(std::string fileName, std::uint8_t attributes = kAttributeCreate) {

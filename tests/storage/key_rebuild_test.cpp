@@ -8,35 +8,19 @@
 
 #include "storage/key_codec.h"
 #include "storage/table.h"
+#include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
 namespace {
 
+using test::field;
+using test::key;
+using test::memo;
+
 constexpr std::uint8_t kLongType = 6;
 constexpr std::uint8_t kStringType = 18;
 constexpr std::uint8_t kGroupType = 22;
-
-// A field of the record; level 0 is the record itself.
-FieldDeclaration field(const char* name, std::uint32_t offset, std::uint8_t type,
-                       std::uint32_t size, int level = 1) {
-    FieldDeclaration f;
-    f.name = name;
-    f.level = level;
-    f.offset = offset;
-    f.typeCode = type;
-    f.elementSize = size;
-    return f;
-}
-
-KeyDeclaration key(const char* name, std::uint8_t flags,
-                   std::vector<KeyComponentDeclaration> components = {}) {
-    KeyDeclaration k;
-    k.name = name;
-    k.flags = flags;
-    k.components = std::move(components);
-    return k;
-}
 
 std::string padded(std::string text, std::size_t size) {
     text.resize(size, ' ');
@@ -127,9 +111,9 @@ protected:
 // duplicates; 3 Service, a static index; 4 a dynamic index.
 Declaration accountDeclaration() {
     Declaration d;
-    d.fields = {field("RECORD", 0, kGroupType, 54, 0), field("NAME", 0, kStringType, 10),
-                field("SERVICE", 10, kStringType, 20), field("LOGIN", 30, kStringType, 20),
-                field("COUNT", 50, kLongType, 4)};
+    d.fields = {field("RECORD", 0, 0, kGroupType, 54), field("NAME", 1, 0, kStringType, 10),
+                field("SERVICE", 1, 10, kStringType, 20), field("LOGIN", 1, 30, kStringType, 20),
+                field("COUNT", 1, 50, kLongType, 4)};
     d.keys = {key("KEYNAME", kKeyNoCase, {{0, false}, {1, false}}),
               key("KEYLOGIN", kKeyDuplicates | kKeyOptional, {{2, false}}),
               key("KEYCOUNT", kKeyDuplicates, {{3, true}}),
@@ -282,8 +266,8 @@ constexpr std::size_t kBatchRows = 500;
 
 Declaration bulkDeclaration() {
     Declaration d;
-    d.fields = {field("RECORD", 0, kGroupType, 10 + kBulkSize, 0), field("TAG", 0, kStringType, 10),
-                field("BULK", 10, kGroupType, kBulkSize)};
+    d.fields = {field("RECORD", 0, 0, kGroupType, 10 + kBulkSize),
+                field("TAG", 1, 0, kStringType, 10), field("BULK", 1, 10, kGroupType, kBulkSize)};
     d.keys = {key("KEYBULK", 0, {{1, false}}), key("KEYTAG", kKeyDuplicates, {{0, false}})};
     return d;
 }

@@ -10,10 +10,15 @@
 #include <functional>
 #include <tuple>
 
+#include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
 namespace {
+
+using test::field;
+using test::key;
+using test::memo;
 
 constexpr std::uint8_t kLongType = 6;
 constexpr std::uint8_t kStringType = 18;
@@ -21,26 +26,6 @@ constexpr std::uint8_t kGroupType = 22;
 
 constexpr std::size_t kNameSize = 10;
 constexpr std::size_t kNotesSize = 100;
-
-FieldDeclaration field(const char* name, int level, std::uint32_t offset, std::uint8_t type,
-                       std::uint32_t size) {
-    FieldDeclaration f;
-    f.name = name;
-    f.level = level;
-    f.offset = offset;
-    f.typeCode = type;
-    f.elementSize = size;
-    return f;
-}
-
-KeyDeclaration key(const char* name, std::uint8_t flags,
-                   std::vector<KeyComponentDeclaration> components) {
-    KeyDeclaration k;
-    k.name = name;
-    k.flags = flags;
-    k.components = std::move(components);
-    return k;
-}
 
 // Fields: Name 10 (string), Group (long). Memo: Notes. Keys: 0 Name without duplicates;
 // 1 Group with duplicates; 2 a dynamic index.

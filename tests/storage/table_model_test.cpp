@@ -11,44 +11,27 @@
 #include "storage/positioning.h"
 #include "storage/table.h"
 #include "storage/table_catalog.h"
+#include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
 namespace {
+
+using test::field;
+using test::key;
+using test::memo;
 
 // USER 8, SERVICE 8, LOGIN 8; memos NOTES (text, 900) and DATA (blob, 700).
 // Keys: 0 USER+SERVICE unique and case-insensitive; 1 LOGIN+USER unique; 2 SERVICE with
 // duplicates; 3 LOGIN optional with duplicates.
 TableDescriptors modelDescriptors() {
     Declaration d;
-    auto field = [](const char* name, int level, std::uint32_t offset, std::uint8_t type,
-                    std::uint32_t size) {
-        FieldDeclaration f;
-        f.name = name;
-        f.level = level;
-        f.offset = offset;
-        f.typeCode = type;
-        f.elementSize = size;
-        return f;
-    };
     d.fields = {field("RECORD", 0, 0, 22, 24), field("USER", 1, 0, 18, 8),
                 field("SERVICE", 1, 8, 18, 8), field("LOGIN", 1, 16, 18, 8)};
-    MemoDeclaration notes;
-    notes.name = "NOTES";
-    notes.size = 900;
-    MemoDeclaration data;
-    data.name = "DATA";
-    data.size = 700;
-    data.flags = kMemoBlob;
-    d.memos = {notes, data};
-    auto key = [](std::uint8_t flags, std::vector<KeyComponentDeclaration> components) {
-        KeyDeclaration k;
-        k.flags = flags;
-        k.components = std::move(components);
-        return k;
-    };
-    d.keys = {key(kKeyNoCase, {{0, false}, {1, false}}), key(0, {{2, false}, {0, false}}),
-              key(kKeyDuplicates, {{1, false}}), key(kKeyDuplicates | kKeyOptional, {{2, true}})};
+    d.memos = {memo("NOTES", 900), memo("DATA", 700, kMemoBlob)};
+    d.keys = {key("KEY0", kKeyNoCase, {{0, false}, {1, false}}),
+              key("KEY1", 0, {{2, false}, {0, false}}), key("KEY2", kKeyDuplicates, {{1, false}}),
+              key("KEY3", kKeyDuplicates | kKeyOptional, {{2, true}})};
     TableDescriptors descriptors;
     EXPECT_EQ(buildDescriptors(d, descriptors), kOk);
     return descriptors;

@@ -9,43 +9,19 @@
 
 #include "storage/record_keys.h"
 #include "storage/table_catalog.h"
+#include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
 namespace {
 
+using test::field;
+using test::key;
+using test::memo;
+
 // Fields: User 10, Service 20, Login 20 (strings), Count (long). Memos: Notes (text,
 // 1,000), Photo (blob). Keys: 0 User+Service unique and case-insensitive; 1 Login with
 // duplicates and optional; 2 Count descending with duplicates.
-FieldDeclaration field(const char* name, int level, std::uint32_t offset, std::uint8_t type,
-                       std::uint32_t size) {
-    FieldDeclaration f;
-    f.name = name;
-    f.level = level;
-    f.offset = offset;
-    f.typeCode = type;
-    f.elementSize = size;
-    if (type == 18) f.picture = "@s" + std::to_string(size);
-    return f;
-}
-
-MemoDeclaration memo(const char* name, std::uint32_t size, std::uint16_t flags) {
-    MemoDeclaration m;
-    m.name = name;
-    m.size = size;
-    m.flags = flags;
-    return m;
-}
-
-KeyDeclaration key(const char* name, std::uint8_t flags,
-                   std::vector<KeyComponentDeclaration> components) {
-    KeyDeclaration k;
-    k.name = name;
-    k.flags = flags;
-    k.components = std::move(components);
-    return k;
-}
-
 Declaration accountDeclaration() {
     Declaration d;
     d.fields = {field("RECORD", 0, 0, 22, 54), field("USER", 1, 0, 18, 10),
