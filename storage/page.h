@@ -11,6 +11,16 @@ namespace vtx {
 
 class Cursor;
 
+// The split rule: a page is split when its fill exceeds 15,094, or exceeds 4,096 while it
+// holds more than 20 records. The file checker holds pages on disk to the same rule.
+inline constexpr std::uint32_t kSplitFill = 15094;
+inline constexpr std::uint32_t kSplitBusyFill = 4096;
+inline constexpr std::size_t kSplitBusyCount = 20;
+
+inline bool dueForSplit(std::uint32_t fill, std::size_t recordCount) {
+    return fill > kSplitFill || (fill > kSplitBusyFill && recordCount > kSplitBusyCount);
+}
+
 struct Page {
     std::int32_t number = 0;  // negative: temporary, never placed in the file yet
     std::uint8_t level = 0;   // 0 leaf, n index page n levels above the leaves

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "storage/byte_order.h"
+#include "storage/file_header.h"
 #include "storage/internal_error.h"
 
 namespace vtx {
@@ -32,10 +33,9 @@ constexpr std::uint8_t kHasRecordLength = 0x80;
 constexpr std::uint8_t kHasKeyLength = 0x40;
 constexpr std::uint8_t kSharedMask = 0x3F;
 constexpr std::size_t kMaxShared = 63;
-constexpr std::size_t kMinRun = 4;          // shorter runs of equal bytes stay literal
-constexpr int kMaxCountGroups = 5;          // 35 bits, far beyond any page
-constexpr std::size_t kMaxU16 = 0xFFFF;     // every size field of the header is a u16
-constexpr std::uint32_t kPagesStart = 512;  // page 0 starts right after the file header
+constexpr std::size_t kMinRun = 4;       // shorter runs of equal bytes stay literal
+constexpr int kMaxCountGroups = 5;       // 35 bits, far beyond any page
+constexpr std::size_t kMaxU16 = 0xFFFF;  // every size field of the header is a u16
 constexpr std::size_t kChildRefSize = 4;
 
 std::size_t roundUpToUnit(std::size_t n) {
@@ -325,7 +325,7 @@ void stampPageImage(Bytes& image, std::int32_t pageNumber, const std::vector<Rec
     assert(pageNumber >= 0);
     const PageHeader header = readPageHeader(image);
     assert(header.recordCount == records.size());
-    putU32(&image[0], static_cast<std::uint32_t>(pageNumber) * kUnitSize + kPagesStart);
+    putU32(&image[0], static_cast<std::uint32_t>(pageOffset(pageNumber)));
     if (header.level == 0) return;
     for (std::size_t i = 0; i < records.size(); ++i) {
         putU32(&image[kPageHeaderSize + kChildRefSize * i],

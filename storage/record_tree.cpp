@@ -12,9 +12,6 @@ namespace vtx {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr std::uint32_t kSplitFill = 15094;     // a page above this is always split
-constexpr std::uint32_t kSplitBusyFill = 4096;  // ... and above this when it is busy
-constexpr std::size_t kSplitBusyCount = 20;     // busy: more records than this
 
 // Index of the first record whose key is greater than key.
 std::size_t upperBound(const Page& page, std::string_view key) {
@@ -45,8 +42,7 @@ std::uint32_t recordCost(const Record& record, std::uint8_t level) {
 }
 
 bool needsSplit(const Page& page) {
-    return page.fill > kSplitFill ||
-           (page.fill > kSplitBusyFill && page.records.size() > kSplitBusyCount);
+    return dueForSplit(page.fill, page.records.size());
 }
 
 bool isEmptyKeyRecord(const Record& record) {

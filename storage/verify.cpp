@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "storage/page.h"
 #include "storage/page_image.h"
 #include "storage/record.h"
 #include "storage/shadow_area.h"
@@ -38,10 +39,6 @@ using std::to_string;
 
 constexpr std::size_t kMaxProblems = 100;
 constexpr std::size_t kShownKeyBytes = 24;
-// The split rule of the record tree: no page keeps a fill beyond these.
-constexpr std::uint32_t kSplitFill = 15094;
-constexpr std::uint32_t kCrowdedFill = 4096;
-constexpr std::size_t kCrowdedRecords = 20;
 
 std::string hexByte(std::uint8_t byte) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -340,7 +337,7 @@ private:
             return false;
         }
         checkFiller(where, image, header.storedSize);
-        if (fill > kSplitFill || (fill > kCrowdedFill && page.records.size() > kCrowdedRecords)) {
+        if (dueForSplit(fill, page.records.size())) {
             problem(where + ": fill measure " + to_string(fill) + " with " +
                     to_string(page.records.size()) + " records calls for a split");
         }
