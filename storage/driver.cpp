@@ -55,6 +55,10 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
       m_fileName(withoutTrailingSpaces(declaration.fileName)),
       m_ownerPassword(withoutTrailingSpaces(declaration.ownerPassword)) {}
 
+TableHandle::~TableHandle() {
+    if (flags().has(StateFlag::Open)) close();
+}
+
 // Only a dynamic index needs B, which is set while the table holds the index built.
 ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t> key) const {
     const State& state = *m_state;

@@ -6,8 +6,8 @@
 //      is the operation's error and keeps no state
 //   2. checkState: the state flags decide whether the operation may run
 //   3. the operation's work, on the table, its sequence and the record buffer
-//   4. end the store's operation (commit) while the table is open; a commit error is the
-//      operation's error when the work succeeded
+//   4. end the store's operation (commit) while the table is open, unless stream mode
+//      defers it; a commit error is the operation's error when the work succeeded
 //   5. applySuccess or applyFailure to the flags, then free the per-table state where
 //      freesState says so
 //
@@ -50,6 +50,8 @@ public:
     // completed against currentDirectory, which must be absolute.
     TableHandle(const Declaration& declaration, StoreRegistry& registry,
                 std::filesystem::path currentDirectory);
+    // Closes a table left open, so that changes stream mode deferred are committed.
+    ~TableHandle();
     TableHandle(const TableHandle&) = delete;
     TableHandle& operator=(const TableHandle&) = delete;
 
@@ -141,6 +143,11 @@ public:
     ErrorCode copy(std::string_view target);
     ErrorCode rename(std::string_view target);
 
+    // Stream mode: operations stop committing at their end until 40 pages of the store are
+    // changed, the operation that reaches 40 commits. Flush commits and ends stream mode.
+    ErrorCode stream();
+    ErrorCode flush();
+
     // Driver commands: "FULLBUILD[=on|=off]", "PNM=<table>", "REGISTER", "TCF=<file>".
     // Any other command is accepted, ignored and answered with an empty string.
     ErrorCode sendCommand(std::string_view command, std::string& answer);
@@ -165,6 +172,8 @@ private:
     template <typename Work>
     ErrorCode run(Operation operation, Work&& work, std::optional<std::uint8_t> key = {});
     ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
+    // Whether the operation ends without committing, as stream mode lets it.
+    bool defersCommit(Operation operation) const;
     // Whether the next read loads memos; takes up the no-memo request.
     bool takeMemoRequest();
     // Notes a successful read for bytes and put.

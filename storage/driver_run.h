@@ -12,7 +12,7 @@ ErrorCode TableHandle::run(Operation operation, Work&& work, std::optional<std::
     if (error != kOk) return error;
     error = checkKey(operation, key);
     if (error == kOk) error = work();
-    if (m_state->store) {
+    if (m_state->store && !defersCommit(operation)) {
         const ErrorCode ended = m_state->store->store->endOperation();
         if (error == kOk) error = ended;
     }

@@ -15,49 +15,20 @@
 #include "storage/declaration.h"
 #include "storage/error_codes.h"
 #include "storage/store_registry.h"
-#include "tests/support/declaration_builders.h"
-#include "tests/support/fault_file_io.h"
+#include "tests/support/driver_fixture.h"
+#include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace vtx {
 namespace {
 
-using test::field;
-using test::key;
-using test::memo;
-
-using test::MemoryDisk;
+using test::DriverTest;
+using test::kNameKey;
+using test::kNameListRecordLength;
+using test::nameListDeclaration;
+using test::nameOf;
+using test::setName;
 using test::TempDir;
-
-constexpr std::uint8_t kStringType = 18;
-constexpr std::uint8_t kLongType = 6;
-constexpr std::uint8_t kGroupType = 22;
-constexpr std::uint32_t kNameSize = 10;
-constexpr std::uint32_t kRecordLength = 14;
-constexpr std::uint8_t kNameKey = 0;
-
-// Fields: Name 10 (string), Group (long); a Notes memo; key 0 on Name without duplicates.
-Declaration declarationOf(std::string fileName, std::uint8_t attributes = kAttributeCreate) {
-    Declaration d;
-    d.fileName = std::move(fileName);
-    d.attributes = attributes;
-    d.fields = {field("RECORD", 0, 0, kGroupType, kRecordLength),
-                field("NAME", 1, 0, kStringType, kNameSize), field("GROUP", 1, 10, kLongType, 4)};
-    MemoDeclaration notes;
-    notes.name = "NOTES";
-    notes.size = 100;
-    d.memos = {notes};
-    KeyDeclaration byName;
-    byName.name = "KEYNAME";
-    byName.components = {{0, false}};
-    d.keys = {byName};
-    return d;
-}
-
-void setName(Row& row, std::string name) {
-    name.resize(kNameSize, ' ');
-    row.image.replace(0, kNameSize, name);
-}
 
 std::string upperCased(std::string text) {
     for (char& c : text)
@@ -65,46 +36,8 @@ std::string upperCased(std::string text) {
     return text;
 }
 
-std::string nameOf(const Row& row) {
-    const std::string name = row.image.substr(0, kNameSize);
-    return name.substr(0, name.find_last_not_of(' ') + 1);
-}
-
-// Tables on files of a MemoryDisk, named inside a fresh directory so none of them is on disk.
-class DriverTest : public testing::Test {
-protected:
-    TableHandle handleOf(const Declaration& declaration) {
-        return TableHandle(declaration, m_registry, m_dir.path());
-    }
-
-    // Creates and opens the table, then adds rows with these names; their record numbers
-    // go to m_records.
-    void openWithRows(TableHandle& table, const std::vector<std::string>& names) {
-        ASSERT_EQ(table.create(), kOk);
-        ASSERT_EQ(table.open(), kOk);
-        for (const std::string& name : names) {
-            setName(table.buffer(), name);
-            ASSERT_EQ(table.add(), kOk) << name;
-            ASSERT_EQ(table.recordNumber(m_records.emplace_back()), kOk);
-        }
-    }
-
-    MemoryDisk m_disk;
-    TempDir m_dir;
-    StoreRegistry m_registry{
-        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        },
-        [disk = m_disk](const std::string& path) mutable { return disk.remove(path); },
-        [disk = m_disk](const std::string& from, const std::string& to) mutable {
-            return disk.rename(from, to);
-        }};
-    Declaration m_declaration = declarationOf("list\\!users");
-    std::vector<std::uint32_t> m_records;
-};
-
 TEST_F(DriverTest, CreateNeedsTheAttributeAndLeavesTheTableClosed) {
-    const Declaration withoutAttribute = declarationOf("list", 0);
+    const Declaration withoutAttribute = nameListDeclaration("list", 0);
     TableHandle refused = handleOf(withoutAttribute);
     EXPECT_EQ(refused.create(), 54);
     EXPECT_FALSE(m_disk.exists(m_dir.file("LIST.VTX")));
@@ -123,7 +56,7 @@ TEST_F(DriverTest, OpenAndCloseFollowTheStateRules) {
     EXPECT_EQ(table.open(), kFileNotFound);  // no file
     ASSERT_EQ(table.create(), kOk);
 
-    const Declaration otherTable = declarationOf("list\\!tips");
+    const Declaration otherTable = nameListDeclaration("list\\!tips");
     TableHandle missing = handleOf(otherTable);
     EXPECT_EQ(missing.open(), kFileNotFound);  // the file holds no such table
     EXPECT_FALSE(missing.flags().has(StateFlag::Open));
@@ -136,7 +69,7 @@ TEST_F(DriverTest, OpenAndCloseFollowTheStateRules) {
     EXPECT_EQ(table.close(), kFileNotOpen);
     EXPECT_EQ(table.create(), kOk);  // create refuses only an open table
 
-    const Declaration unnamed = declarationOf("");
+    const Declaration unnamed = nameListDeclaration("");
     EXPECT_EQ(handleOf(unnamed).open(), kInvalidFilename);
 }
 
@@ -183,7 +116,7 @@ TEST_F(DriverTest, AccessModeDecidesWriteAndExclusive) {
 TEST_F(DriverTest, LastWritableCloseCutsTheFileAtItsEndOfData) {
     const std::string path = m_dir.file("LIST.VTX");
     TableHandle users = handleOf(m_declaration);
-    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    const Declaration tipsDeclaration = nameListDeclaration("list\\!tips");
     TableHandle tips = handleOf(tipsDeclaration);
     ASSERT_EQ(users.create(), kOk);
     ASSERT_EQ(tips.create(), kOk);
@@ -341,15 +274,15 @@ TEST_F(DriverTest, BytesIsTheRecordLengthOnlyAfterARead) {
     openWithRows(table, {"ANN", "BOB", "CAT"});
 
     ASSERT_EQ(table.bytes(bytes), kOk);
-    EXPECT_EQ(bytes, 3 * kRecordLength);
+    EXPECT_EQ(bytes, 3 * kNameListRecordLength);
     ASSERT_EQ(table.getByRecordNumber(m_records[1]), kOk);
     ASSERT_EQ(table.bytes(bytes), kOk);
-    EXPECT_EQ(bytes, kRecordLength);
+    EXPECT_EQ(bytes, kNameListRecordLength);
 
     ASSERT_EQ(table.close(), kOk);
     ASSERT_EQ(table.open(), kOk);
     ASSERT_EQ(table.bytes(bytes), kOk);
-    EXPECT_EQ(bytes, 3 * kRecordLength);
+    EXPECT_EQ(bytes, 3 * kNameListRecordLength);
 }
 
 TEST_F(DriverTest, NameIsTheDeclaredOneUntilOpen) {
@@ -364,7 +297,7 @@ TEST_F(DriverTest, NameIsTheDeclaredOneUntilOpen) {
         {"list\\!users", "list\\!users", file + "\\!USERS"},
     };
     for (const Case& c : cases) {
-        const Declaration declaration = declarationOf(c.declared);
+        const Declaration declaration = nameListDeclaration(c.declared);
         TableHandle table = handleOf(declaration);
         std::string name;
         ASSERT_EQ(table.name(name), kOk);
@@ -598,7 +531,7 @@ TEST_F(DriverTest, DynamicIndexNeedsBuildingBeforeUse) {
 TEST_F(DriverTest, RemovingTheLastTableDeletesTheFile) {
     const std::string path = m_dir.file("LIST.VTX");
     TableHandle users = handleOf(m_declaration);
-    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    const Declaration tipsDeclaration = nameListDeclaration("list\\!tips");
     TableHandle tips = handleOf(tipsDeclaration);
     openWithRows(tips, {"ANN"});
     ASSERT_EQ(users.create(), kOk);
@@ -646,7 +579,7 @@ TEST_F(DriverTest, CopyAndRenameCompleteTheTargetName) {
         {"list", "sub/../copy  ", "COPY.VTX"},
     };
     for (const Case& c : cases) {
-        const Declaration declaration = declarationOf(c.source);
+        const Declaration declaration = nameListDeclaration(c.source);
         TableHandle table = handleOf(declaration);
         openWithRows(table, {"ANN"});
         ASSERT_EQ(table.close(), kOk);
@@ -669,7 +602,7 @@ TEST_F(DriverTest, CopyAndRenameCompleteTheTargetName) {
 }
 
 TEST_F(DriverTest, CopyAndRenameRefuseTheirErrorCases) {
-    const Declaration declaration = declarationOf("list");
+    const Declaration declaration = nameListDeclaration("list");
     TableHandle table = handleOf(declaration);
     EXPECT_EQ(table.copy("backup"), kFileNotFound);
     EXPECT_EQ(table.rename("backup"), kFileNotFound);
@@ -689,7 +622,7 @@ TEST_F(DriverTest, CopyAndRenameRefuseTheirErrorCases) {
     // The renamed file opens under its new name with its rows.
     ASSERT_EQ(table.rename("moved"), kOk);
     EXPECT_EQ(table.open(), kFileNotFound);
-    const Declaration movedDeclaration = declarationOf("moved");
+    const Declaration movedDeclaration = nameListDeclaration("moved");
     TableHandle moved = handleOf(movedDeclaration);
     ASSERT_EQ(moved.open(), kOk);
     std::uint32_t rows = 0;
@@ -717,7 +650,7 @@ TEST_F(DriverTest, FullBuildAnswersTheSettingBeforeTheChange) {
 
 TEST_F(DriverTest, OtherCommandsAnswerWithoutError) {
     TableHandle users = handleOf(m_declaration);
-    const Declaration tipsDeclaration = declarationOf("list\\!tips");
+    const Declaration tipsDeclaration = nameListDeclaration("list\\!tips");
     TableHandle tips = handleOf(tipsDeclaration);
     ASSERT_EQ(tips.create(), kOk);
     struct Case {
@@ -758,8 +691,8 @@ TEST(DriverFileTest, WholeFileOperationsNeedTheFileToThemselves) {
     TempDir dir;
     StoreRegistry program;
     StoreRegistry otherProgram;
-    const Declaration list = declarationOf("list");
-    const Declaration backup = declarationOf("backup");
+    const Declaration list = nameListDeclaration("list");
+    const Declaration backup = nameListDeclaration("backup");
     TableHandle holder(list, program, dir.path());
     TableHandle other(list, otherProgram, dir.path());
     ASSERT_EQ(holder.create(), kOk);
@@ -786,7 +719,7 @@ TEST(DriverFileTest, WholeFileOperationsNeedTheFileToThemselves) {
 TEST(DriverFileTest, RowsSurviveCloseOnDisk) {
     TempDir dir;
     StoreRegistry registry;
-    const Declaration declaration = declarationOf("list\\!users");
+    const Declaration declaration = nameListDeclaration("list\\!users");
     std::uint32_t second = 0;
     {
         TableHandle table(declaration, registry, dir.path());

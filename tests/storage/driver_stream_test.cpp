@@ -1,0 +1,109 @@
+// Stream mode on real files, watched from a second program: operations stop committing
+// until 40 pages are changed, flush and closing commit what is left, and the state rules
+// let stream mode be switched on twice or flushed when off without an error.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "storage/driver.h"
+#include "storage/error_codes.h"
+#include "storage/store_registry.h"
+#include "tests/support/name_list_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace vtx {
+namespace {
+
+using test::nameListDeclaration;
+using test::setName;
+
+class DriverStreamTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_table.create(), kOk);
+        ASSERT_EQ(m_table.open(), kOk);
+        ASSERT_EQ(m_watcher.open(), kOk);
+    }
+
+    void addRows(int count, std::size_t notesSize = 0) {
+        for (int i = 0; i < count; ++i, ++m_added) {
+            setName(m_table.buffer(), "ROW" + std::to_string(m_added));
+            m_table.buffer().memos[0].replace(0, notesSize, std::string(notesSize, 'n'));
+            ASSERT_EQ(m_table.add(), kOk);
+        }
+    }
+
+    // The rows another program sees committed.
+    std::uint32_t committedRows() {
+        std::uint32_t rows = 0;
+        EXPECT_EQ(m_watcher.rowCount(rows), kOk);
+        return rows;
+    }
+
+    test::TempDir m_dir;
+    Declaration m_declaration = nameListDeclaration("list");
+    StoreRegistry m_program;
+    StoreRegistry m_otherProgram;
+    TableHandle m_table{m_declaration, m_program, m_dir.path()};
+    TableHandle m_watcher{m_declaration, m_otherProgram, m_dir.path()};
+    int m_added = 0;
+};
+
+TEST_F(DriverStreamTest, FlushCommitsWhatTheOperationsDeferred) {
+    ASSERT_EQ(m_table.stream(), kOk);
+    EXPECT_TRUE(m_table.flags().has(StateFlag::Stream));
+    addRows(3);
+    EXPECT_EQ(committedRows(), 0u);
+
+    ASSERT_EQ(m_table.flush(), kOk);
+    EXPECT_FALSE(m_table.flags().has(StateFlag::Stream));
+    EXPECT_EQ(committedRows(), 3u);
+    addRows(1);  // stream mode is over: this add commits at once
+    EXPECT_EQ(committedRows(), 4u);
+}
+
+TEST_F(DriverStreamTest, TheOperationThatReachesFortyChangedPagesCommits) {
+    ASSERT_EQ(m_table.stream(), kOk);
+    // Rows with full notes change a leaf page every few rows.
+    std::uint32_t seen = 0;
+    while (seen == 0 && m_added < 2000) {
+        addRows(1, 100);
+        seen = committedRows();
+    }
+    EXPECT_GT(seen, 10u);
+    EXPECT_EQ(seen, static_cast<std::uint32_t>(m_added)) << "the commit takes every row so far";
+    addRows(1);
+    EXPECT_EQ(committedRows(), seen);
+    ASSERT_EQ(m_table.flush(), kOk);
+    EXPECT_EQ(committedRows(), static_cast<std::uint32_t>(m_added));
+}
+
+TEST_F(DriverStreamTest, ClosingAndDroppingTheHandleCommit) {
+    ASSERT_EQ(m_table.stream(), kOk);
+    addRows(2);
+    ASSERT_EQ(m_table.close(), kOk);
+    EXPECT_EQ(committedRows(), 2u);
+
+    {
+        TableHandle dropped(m_declaration, m_program, m_dir.path());
+        ASSERT_EQ(dropped.open(), kOk);
+        ASSERT_EQ(dropped.stream(), kOk);
+        setName(dropped.buffer(), "LAST");
+        ASSERT_EQ(dropped.add(), kOk);
+    }
+    EXPECT_EQ(committedRows(), 3u);
+}
+
+TEST_F(DriverStreamTest, SwitchingTwiceOrFlushingWhenOffIsNoError) {
+    EXPECT_EQ(m_table.flush(), kOk);
+    EXPECT_FALSE(m_table.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_table.stream(), kOk);
+    EXPECT_EQ(m_table.stream(), kOk);
+    EXPECT_TRUE(m_table.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_table.close(), kOk);
+    EXPECT_EQ(m_table.stream(), kFileNotOpen);
+}
+
+}  // namespace
+}  // namespace vtx

@@ -1,0 +1,44 @@
+// The small table the driver tests work on: a name list. Fields NAME (string, 10) and GROUP
+// (long); a NOTES memo of 100 bytes; key KEYNAME on NAME without duplicates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "storage/declaration.h"
+#include "storage/table.h"
+#include "tests/support/declaration_builders.h"
+
+namespace vtx::test {
+
+inline constexpr std::uint32_t kNameSize = 10;
+inline constexpr std::uint32_t kNameListRecordLength = 14;
+inline constexpr std::uint8_t kNameKey = 0;
+
+inline Declaration nameListDeclaration(std::string fileName,
+                                       std::uint8_t attributes = kAttributeCreate) {
+    constexpr std::uint8_t kStringType = 18;
+    constexpr std::uint8_t kLongType = 6;
+    constexpr std::uint8_t kGroupType = 22;
+    Declaration d;
+    d.fileName = std::move(fileName);
+    d.attributes = attributes;
+    d.fields = {field("RECORD", 0, 0, kGroupType, kNameListRecordLength),
+                field("NAME", 1, 0, kStringType, kNameSize), field("GROUP", 1, 10, kLongType, 4)};
+    d.memos = {memo("NOTES", 100)};
+    d.keys = {key("KEYNAME", 0, {{0, false}})};
+    return d;
+}
+
+inline void setName(Row& row, std::string name) {
+    name.resize(kNameSize, ' ');
+    row.image.replace(0, kNameSize, name);
+}
+
+inline std::string nameOf(const Row& row) {
+    const std::string name = row.image.substr(0, kNameSize);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+}  // namespace vtx::test
