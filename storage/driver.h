@@ -44,6 +44,10 @@ namespace vtx {
 // Read and write, deny none: how the program opens its tables.
 inline constexpr std::uint8_t kReadWriteDenyNone = 0x42;
 
+// Property codes of the blob operations.
+inline constexpr std::uint32_t kBlobSizeProperty = 31929;
+inline constexpr std::uint32_t kBlobHandleProperty = 31894;
+
 class TableHandle {
 public:
     // The declaration and the registry must outlive the handle. Relative file names are
@@ -143,6 +147,22 @@ public:
     ErrorCode copy(std::string_view target);
     ErrorCode rename(std::string_view target);
 
+    // Blobs of the record buffer, by memo number (from 0); a number that names no blob gives
+    // 75. Positions count from 0, both ends included. add and put store them with the row.
+    // Read: the bytes from first to last that the blob holds (none past its end).
+    ErrorCode blobRead(std::uint8_t blob, std::uint32_t first, std::uint32_t last,
+                       std::string& out);
+    // Write: the bytes from first to last become the text, cut or padded with zero bytes to
+    // that length; the blob grows to hold them (8 beyond the largest blob a row can store).
+    ErrorCode blobWrite(std::uint8_t blob, std::uint32_t first, std::uint32_t last,
+                        std::string_view text);
+    ErrorCode blobSize(std::uint8_t blob, std::uint32_t& size);
+    // Properties: kBlobSizeProperty resizes (zero bytes added) and answers the size;
+    // kBlobHandleProperty set to 0 empties the blob and answers "0", there being no memory
+    // blocks to hand over; any other handle gives 80. Other codes have no effect.
+    ErrorCode blobPropertySet(std::uint8_t blob, std::uint32_t code, std::uint32_t value);
+    ErrorCode blobPropertyGet(std::uint8_t blob, std::uint32_t code, std::string& answer);
+
     // Stream mode: operations stop committing at their end until 40 pages of the store are
     // changed, the operation that reaches 40 commits. Flush commits and ends stream mode.
     ErrorCode stream();
@@ -172,6 +192,8 @@ private:
     template <typename Work>
     ErrorCode run(Operation operation, Work&& work, std::optional<std::uint8_t> key = {});
     ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
+    // The buffer's value of a blob, or null when the number names no blob.
+    std::string* blobValue(std::uint8_t blob);
     // Whether the operation ends without committing, as stream mode lets it.
     bool defersCommit(Operation operation) const;
     // Whether the next read loads memos; takes up the no-memo request.

@@ -25,6 +25,8 @@ namespace vtx {
 
 inline constexpr std::size_t kMemoChunkSize = 256;
 inline constexpr std::size_t kBlobLengthSize = 4;
+// Chunk sequence numbers are 16 bits: the largest blob a row can store.
+inline constexpr std::size_t kMaxBlobSize = 65536 * kMemoChunkSize - kBlobLengthSize;
 
 // The data of the memo's chunks, in sequence order.
 std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view value);
