@@ -139,11 +139,15 @@ public:
                                 RowFilter filter = {});
     // Removes the table from its file, and the file with its last table.
     ErrorCode removeTable();
-    // Copy and rename the table's data file as a whole. The target is a directory, which
-    // keeps the file's name, or a file name completed like the declaration's, with the
-    // file's extension when it has none. 5 when another handle or process has the file
-    // open; rename gives 5 as well when the target exists, copy replaces it. A table named
-    // inside a file ("\!"), on either side, gives 80.
+    // Copy and rename. When neither the declaration's name nor the target names a table
+    // inside a file ("\!"), the data file is copied or renamed as a whole: the target is a
+    // directory, which keeps the file's name, or a file name completed like the
+    // declaration's, with the file's extension when it has none; 5 when another handle or
+    // process has the file open, and for rename when the target exists (copy replaces it).
+    // Otherwise the table moves on its own into the target file (created when missing)
+    // under a new table number, its record numbers shifted past those the target file has
+    // issued; renaming within one file only renames. An existing target table gives 5 for
+    // rename and is replaced by copy (5 when it is the source itself).
     ErrorCode copy(std::string_view target);
     ErrorCode rename(std::string_view target);
 
@@ -213,8 +217,13 @@ private:
     template <typename Work>
     ErrorCode withTableOpen(Work&& work);
     ErrorCode removeTableWork();
+    ErrorCode copyOrRename(std::string_view target, bool rename);
     // The whole-file copy or rename: the source's path and the completed target's.
     ErrorCode wholeFilePaths(std::string_view target, std::string& from, std::string& to) const;
+    // The table-by-table copy or rename between the two open stores.
+    ErrorCode transferTableWork(const TableName& source, const TableName& target, bool rename);
+    ErrorCode transferRecords(Store& from, const TableName& source, Store& into,
+                              const TableName& target, bool rename);
     std::string fullBuildCommand(std::string_view rest);
     ErrorCode followingTableName(std::string_view after, std::string& out);
 

@@ -1,5 +1,6 @@
 // The blob operations: they work on the record buffer's blobs only, which add and put then
 // store with the row like any memo.
+#include <algorithm>
 #include <string>
 
 #include "storage/driver.h"
@@ -35,9 +36,9 @@ ErrorCode TableHandle::blobWrite(std::uint8_t blob, std::uint32_t first, std::ui
         if (last >= kMaxBlobSize) return kInsufficientMemory;
         const std::size_t length = std::size_t{last} - first + 1;
         if (value->size() <= last) value->resize(std::size_t{last} + 1, '\0');
-        std::string bytes(text.substr(0, length));
-        bytes.resize(length, '\0');
-        value->replace(first, length, bytes);
+        const auto at = value->begin() + first;
+        std::fill_n(at, length, '\0');
+        std::copy_n(text.begin(), std::min(text.size(), length), at);
         return kOk;
     });
 }
@@ -70,9 +71,12 @@ ErrorCode TableHandle::blobPropertyGet(std::uint8_t blob, std::uint32_t code, st
     return run(Operation::BlobPropertyGet, [&] {
         const std::string* bytes = blobValue(blob);
         if (!bytes) return kInvalidFieldType;
-        answer.clear();
-        if (code == kBlobSizeProperty) answer = std::to_string(bytes->size());
-        if (code == kBlobHandleProperty) answer = "0";
+        if (code == kBlobSizeProperty)
+            answer = std::to_string(bytes->size());
+        else if (code == kBlobHandleProperty)
+            answer = std::to_string(0);  // no memory block to hand over
+        else
+            answer.clear();
         return kOk;
     });
 }

@@ -1,6 +1,10 @@
-// The table handle's whole-file copy and rename: the data file is copied or renamed as the
-// operating system does it, after a check that no one else has it open. Like every
-// operation, each one runs through run().
+// The table handle's copy and rename. Between plain file names the data file is copied or
+// renamed as the operating system does it, after a check that no one else has it open;
+// when either name holds a table inside its file, the table's records move across one by
+// one. Like every operation, each one runs through run().
+//
+// A table moving into another file is committed there before its records leave the source
+// file: a crash between the two commits leaves the table in both files, never in neither.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,6 +12,8 @@
 
 #include "storage/driver.h"
 #include "storage/driver_run.h"
+#include "storage/record_keys.h"
+#include "storage/table_transfer.h"
 
 namespace vtx {
 namespace {
@@ -27,29 +33,33 @@ std::string withSourceExtension(std::string_view target, const std::filesystem::
 }  // namespace
 
 ErrorCode TableHandle::copy(std::string_view target) {
-    return run(Operation::Copy, [&] {
-        std::string from;
-        std::string to;
-        if (const ErrorCode error = wholeFilePaths(target, from, to); error != kOk) return error;
-        return m_registry.copyFile(from, to);
-    });
+    return run(Operation::Copy, [&] { return copyOrRename(target, false); });
 }
 
 ErrorCode TableHandle::rename(std::string_view target) {
-    return run(Operation::Rename, [&] {
-        std::string from;
-        std::string to;
-        if (const ErrorCode error = wholeFilePaths(target, from, to); error != kOk) return error;
-        return m_registry.renameFile(from, to);
-    });
+    return run(Operation::Rename, [&] { return copyOrRename(target, true); });
 }
 
-ErrorCode TableHandle::wholeFilePaths(std::string_view target, std::string& from,
-                                      std::string& to) const {
+ErrorCode TableHandle::copyOrRename(std::string_view target, bool rename) {
     const std::string_view trimmed = target.substr(0, target.find_last_not_of(' ') + 1);
     if (m_fileName.find(kTableSeparator) != std::string::npos ||
-        trimmed.find(kTableSeparator) != std::string_view::npos)
-        return kUnsupportedFunction;
+        trimmed.find(kTableSeparator) != std::string_view::npos) {
+        TableName source;
+        if (const ErrorCode error = parseName(source); error != kOk) return error;
+        TableName completed;
+        if (const ErrorCode error = parseTableName(trimmed, m_currentDirectory, completed);
+            error != kOk)
+            return error;
+        return transferTableWork(source, completed, rename);
+    }
+    std::string from;
+    std::string to;
+    if (const ErrorCode error = wholeFilePaths(trimmed, from, to); error != kOk) return error;
+    return rename ? m_registry.renameFile(from, to) : m_registry.copyFile(from, to);
+}
+
+ErrorCode TableHandle::wholeFilePaths(std::string_view trimmed, std::string& from,
+                                      std::string& to) const {
     TableName source;
     if (const ErrorCode error = parseName(source); error != kOk) return error;
     const std::filesystem::path sourcePath = findExistingFile(source.path).value_or(source.path);
@@ -68,6 +78,78 @@ ErrorCode TableHandle::wholeFilePaths(std::string_view target, std::string& from
         return error;
     to = completed.path;
     return kOk;
+}
+
+// --- Table by table ------------------------------------------------------------------
+
+ErrorCode TableHandle::transferTableWork(const TableName& source, const TableName& target,
+                                         bool rename) {
+    StoreOpening opening{
+        .access = Access::ReadWrite, .sharing = Sharing::DenyNone, .create = false, .options = {}};
+    opening.options.ownerPassword = m_ownerPassword;
+    std::shared_ptr<OpenStore> sourceStore;
+    if (const ErrorCode error = m_registry.acquire(source, opening, sourceStore); error != kOk)
+        return error;
+    opening.create = true;
+    std::shared_ptr<OpenStore> targetStore;
+    if (const ErrorCode error = m_registry.acquire(target, opening, targetStore); error != kOk)
+        return error;
+
+    Store& from = *sourceStore->store;
+    Store& into = *targetStore->store;
+    const bool oneFile = sourceStore == targetStore;
+    ErrorCode error = transferRecords(from, source, into, target, rename);
+    if (error != kOk) {
+        into.discard();
+        if (!oneFile) from.discard();
+    }
+    const ErrorCode committed = into.endOperation();
+    if (error == kOk) error = committed;
+    if (oneFile) return error;
+    if (error != kOk) from.discard();
+    const ErrorCode sourceCommitted = from.endOperation();
+    return error != kOk ? error : sourceCommitted;
+}
+
+ErrorCode TableHandle::transferRecords(Store& from, const TableName& source, Store& into,
+                                       const TableName& target, bool rename) {
+    std::uint32_t sourceNumber = 0;
+    {
+        std::unique_ptr<Table> table;
+        if (const ErrorCode error = Table::open(from, source.table, m_state->descriptors, table);
+            error != kOk)
+            return error;
+        sourceNumber = table->number();
+    }
+    const bool oneFile = &from == &into;
+    const std::string targetKey = tableNameKey(target.table);
+    std::optional<Record> existing;
+    if (const ErrorCode error = into.find(targetKey, existing); error != kOk) return error;
+    if (existing) {
+        if (rename || (oneFile && source.table == target.table)) return kAccessDenied;
+        if (const ErrorCode error = Table::drop(into, target.table); error != kOk) return error;
+    }
+
+    if (const ErrorCode error = into.beginWrite(); error != kOk) return error;
+    if (const ErrorCode error = from.beginWrite(); error != kOk) return error;
+    std::string number = encodeNumber(sourceNumber);
+    if (!(rename && oneFile)) {
+        if (const ErrorCode error = into.issueNumber(number); error != kOk) return error;
+        const std::uint32_t targetNumber = *decodeNumber(number);
+        const TableTransfer transfer{.source = from,
+                                     .sourceTable = sourceNumber,
+                                     .target = into,
+                                     .targetTable = targetNumber,
+                                     .recordShift = targetNumber,
+                                     .removeSource = rename};
+        if (const ErrorCode error = transferTable(transfer, m_state->descriptors); error != kOk)
+            return error;
+    }
+    if (rename) {
+        if (const ErrorCode error = from.remove(tableNameKey(source.table)); error != kOk)
+            return error;
+    }
+    return into.insert(targetKey, number);
 }
 
 }  // namespace vtx

@@ -132,6 +132,21 @@ ErrorCode Store::issueNumber(std::string& number) {
     });
 }
 
+ErrorCode Store::raiseIssueCounter(std::uint32_t atLeast) {
+    return guarded([&] {
+        checkHeader(internal::kIssueHeaderCheck);
+        beginChange(internal::kIssueInReadPhase);
+        auto& counter = m_header.issueCounter;  // big-endian, as keys hold numbers
+        std::uint32_t current = 0;
+        for (const std::uint8_t byte : counter)
+            current = current << 8 | byte;
+        if (current >= atLeast) return;
+        check(atLeast >> 24 < 0xFE, internal::kIssueCounterExhausted);
+        for (int i = 3; i >= 0; --i, atLeast >>= 8)
+            counter[i] = static_cast<std::uint8_t>(atLeast);
+    });
+}
+
 // --- Cursors -------------------------------------------------------------------------
 
 ErrorCode Store::position(Cursor& cursor, std::string_view key, bool& found) {

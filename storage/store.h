@@ -78,6 +78,8 @@ public:
     ErrorCode removeTable(std::string_view tableNumber);
     // Adds one to the issue counter and returns it as 4 key bytes.
     ErrorCode issueNumber(std::string& number);
+    // Makes the issue counter at least this number, for records brought in from elsewhere.
+    ErrorCode raiseIssueCounter(std::uint32_t atLeast);
 
     ErrorCode position(Cursor& cursor, std::string_view key, bool& found);
     ErrorCode resolve(Cursor& cursor, bool& hasPosition);

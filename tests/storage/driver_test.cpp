@@ -613,8 +613,6 @@ TEST_F(DriverTest, CopyAndRenameRefuseTheirErrorCases) {
     ASSERT_EQ(table.close(), kOk);
 
     EXPECT_EQ(table.copy(""), kInvalidFilename);
-    EXPECT_EQ(table.copy("backup\\!users"), kUnsupportedFunction);
-    EXPECT_EQ(handleOf(m_declaration).rename("backup"), kUnsupportedFunction);
     ASSERT_EQ(table.copy("backup"), kOk);
     EXPECT_EQ(table.rename("backup"), kAccessDenied);  // the target exists
     EXPECT_TRUE(m_disk.exists(m_dir.file("LIST.VTX")));
