@@ -2,11 +2,9 @@
 //
 //   {"record":12,"SERVICE":"Mail","COUNT":3,"AMOUNT":"-12.50","NOTES":"..."}
 //
-// Strings lose their padding (trailing spaces, the terminator, the length byte) and are
-// read as Windows-1252, the character set of the data files; numbers are JSON numbers,
-// packed decimals strings with their decimal point, arrays JSON arrays. Groups are left
-// out (their fields are shown); so are fields of types the store does not interpret, which
-// are shown as hex. Text memos lose their trailing spaces; blobs are hex.
+// Values are decoded as field_value.h says; integers and floats are JSON numbers, every
+// other value a JSON string, arrays JSON arrays. Groups are left out (their fields are
+// shown).
 #pragma once
 
 #include <cstdint>
