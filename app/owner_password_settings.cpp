@@ -1,11 +1,13 @@
 // Owner passwords from the settings file and the environment.
 #include "app/owner_password_settings.h"
 
-// Settings are bytes, as written: no character conversion.
+// Settings are read as bytes (UTF-8) and converted here.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include <cstdlib>
+
+#include "storage/windows1252.h"
 
 namespace travoken {
 
@@ -36,6 +38,13 @@ bool loadOwnerPasswords(const std::filesystem::path& path, OwnerPasswords& owner
                   " or the environment";
             return false;
         }
+        // The cipher is keyed with the password's bytes in the data files' character set.
+        const vtx::Windows1252Text bytes = vtx::windows1252FromUtf8(*value);
+        if (!bytes.ok()) {
+            why = std::string("the owner password ") + name + " is not Windows-1252 text";
+            return false;
+        }
+        *value = bytes.bytes;
     }
     return true;
 }

@@ -5,7 +5,8 @@
 //   Passwords = ...         TRAVOKEN_PASSWORDS_OWNER   the password file (all layouts)
 //   Users = ...             TRAVOKEN_USERS_OWNER       the users file
 //
-// The values are secrets: nothing here logs or prints them.
+// Both are UTF-8 text; the loaded passwords are their Windows-1252 bytes, which key the
+// cipher. The values are secrets: nothing here logs or prints them.
 #pragma once
 
 #include <filesystem>

@@ -56,5 +56,17 @@ TEST_F(OwnerPasswordSettings, APasswordSetNowhereIsAnError) {
     EXPECT_TRUE(loadOwnerPasswords(m_dir.path() / "missing.ini", owners, why)) << why;
 }
 
+TEST_F(OwnerPasswordSettings, PasswordsAreWindows1252Bytes) {
+    const auto path = write("[OwnerPasswords]\nPasswords = caf\xc3\xa9 \xe2\x82\xac\nUsers = x\n");
+    OwnerPasswords owners;
+    std::string why;
+    ASSERT_TRUE(loadOwnerPasswords(path, owners, why)) << why;
+    EXPECT_EQ(owners.passwords, "caf\xe9 \x80");
+
+    setenv("TRAVOKEN_USERS_OWNER", "\xe4\xb8\xad", 1);  // a character Windows-1252 lacks
+    EXPECT_FALSE(loadOwnerPasswords(path, owners, why));
+    EXPECT_NE(why.find("Users"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace travoken
