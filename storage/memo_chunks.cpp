@@ -63,7 +63,8 @@ bool joinBlob(std::span<const std::string> chunks, std::string& value) {
 }  // namespace
 
 std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view value) {
-    return memo.isBlob() ? cutBlob(value) : cutText(value);
+    // A text memo is as long as its buffer: bytes past its size are not part of it.
+    return memo.isBlob() ? cutBlob(value) : cutText(value.substr(0, memo.size));
 }
 
 bool joinMemo(const MemoDescriptor& memo, std::span<const std::string> chunks, std::string& value) {

@@ -282,6 +282,17 @@ ErrorCode Table::isDuplicate(std::optional<std::uint8_t> key, const Row& row,
 
 // --- Rows ----------------------------------------------------------------------------
 
+// A row image of another length is not a row of this table (47); a blob beyond what the
+// chunk numbering can hold could not be stored whole (8).
+ErrorCode Table::checkRow(const Row& row) const {
+    if (row.image.size() != m_descriptors.recordLength) return kInvalidRecordDeclaration;
+    for (std::size_t m = 0; m < m_descriptors.memos.size() && m < row.memos.size(); ++m) {
+        if (m_descriptors.memos[m].isBlob() && row.memos[m].size() > kMaxBlobSize)
+            return kInsufficientMemory;
+    }
+    return kOk;
+}
+
 ErrorCode Table::add(const Row& row, std::uint32_t& record) {
     return addRow(row, record, false);
 }
@@ -291,6 +302,7 @@ ErrorCode Table::append(const Row& row, std::uint32_t& record) {
 }
 
 ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
+    if (const ErrorCode error = checkRow(row); error != kOk) return error;
     if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
     Statistics rows;
     if (readStatistics(kRowStatistics, rows) != kOk) return kAccessDenied;
@@ -367,6 +379,7 @@ ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos
 }
 
 ErrorCode Table::write(std::uint32_t record, const Row& row, bool withMemos) {
+    if (const ErrorCode error = checkRow(row); error != kOk) return error;
     if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
     const std::string key = dataRecordKey(m_number, record);
     std::optional<Record> stored;

@@ -127,6 +127,7 @@ private:
     ErrorCode writeStatistics(std::uint8_t subject, const Statistics& statistics);
     Cursor& statisticsCursor(std::uint8_t subject);
 
+    ErrorCode checkRow(const Row& row) const;
     ErrorCode addRow(const Row& row, std::uint32_t& record, bool deferred);
     ErrorCode updateEntries(const std::string* oldImage, const std::string* newImage,
                             std::uint32_t record, std::size_t keyCount, bool deferred = false);

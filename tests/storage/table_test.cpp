@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "storage/memo_chunks.h"
 #include "storage/record_keys.h"
 #include "storage/table_catalog.h"
 #include "tests/support/declaration_builders.h"
@@ -125,6 +126,28 @@ TEST_F(TableTest, AddingADuplicateStoresNothingAndUsesUpItsNumber) {
     EXPECT_TRUE(duplicate);
     ASSERT_EQ(m_table->isDuplicate(0, accountRow("bob", "mail", "", 0), next, duplicate), kOk);
     EXPECT_FALSE(duplicate) << "its own entry is no duplicate";
+}
+
+TEST_F(TableTest, RowsThatCannotBeStoredWholeAreRefusedOrCut) {
+    std::uint32_t record = 0;
+    Row shortImage = accountRow("ann", "Mail", "a", 1);
+    shortImage.image.pop_back();
+    EXPECT_EQ(m_table->add(shortImage, record), kInvalidRecordDeclaration);
+    Row hugeBlob = accountRow("ann", "Mail", "a", 1, "", std::string(kMaxBlobSize + 1, 'b'));
+    EXPECT_EQ(m_table->add(hugeBlob, record), kInsufficientMemory);
+    ASSERT_EQ(m_store->endOperation(), kOk);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(m_table->rowCount(rows), kOk);
+    EXPECT_EQ(rows, 0u);
+
+    // Notes past the memo's size are not part of it, and the row reads back.
+    Row overflowing = accountRow("ann", "Mail", "a", 1);
+    overflowing.memos[0] = std::string(1000, 'n') + "overflow";
+    const std::uint32_t added = add(overflowing);
+    Row read;
+    ASSERT_EQ(m_table->read(added, read), kOk);
+    EXPECT_EQ(read.memos[0], std::string(1000, 'n'));
+    EXPECT_EQ(m_table->write(added, shortImage), kInvalidRecordDeclaration);
 }
 
 TEST_F(TableTest, OptionalKeysSkipBlankRows) {
