@@ -7,7 +7,7 @@ namespace vtx::bench {
 
 namespace {
 
-constexpr std::array<Service, 20> kServices = {{
+constexpr std::array<Service, kServiceCount> kServices = {{
     {"GitHub", "https://github.com/login"},
     {"Google", "https://accounts.google.com/signin"},
     {"Amazon", "https://www.amazon.com/ap/signin"},
@@ -30,7 +30,7 @@ constexpr std::array<Service, 20> kServices = {{
     {"Tax office", "https://www.elster.de/eportal/login"},
 }};
 
-constexpr std::array<std::string_view, 20> kUsers = {
+constexpr std::array<std::string_view, kUserCount> kUsers = {
     "Anna Keller",  "Ben Meyer",     "Clara Schmidt", "David Rossi", "Eva Novak",
     "Felix Dubois", "Greta Larsen",  "Hugo Smith",    "Ines Keller", "Jonas Meyer",
     "Kim Schmidt",  "Lena Rossi",    "Marta Novak",   "Nils Dubois", "Olga Larsen",
@@ -64,8 +64,16 @@ constexpr std::string_view kPasswordAlphabet =
 
 }  // namespace
 
+const Service& serviceAt(std::size_t index) {
+    return kServices.at(index);
+}
+
 const Service& pickService(std::mt19937_64& random) {
     return kServices[random() % kServices.size()];
+}
+
+std::string_view userAt(std::size_t index) {
+    return kUsers.at(index);
 }
 
 std::string_view pickUser(std::mt19937_64& random) {
@@ -77,6 +85,18 @@ std::string makeLoginName(std::mt19937_64& random) {
     name.push_back('.');
     name.append(pick(random, kLastNames)).append(pick(random, kMailDomains));
     return name;
+}
+
+std::string loginNameAt(std::size_t index) {
+    std::string name(kFirstNames[index % kFirstNames.size()]);
+    index /= kFirstNames.size();
+    name.push_back('.');
+    name.append(kLastNames[index % kLastNames.size()]);
+    index /= kLastNames.size();
+    const std::string_view domain = kMailDomains[index % kMailDomains.size()];
+    index /= kMailDomains.size();
+    if (index > 0) name.append(std::to_string(index));
+    return name.append(domain);
 }
 
 std::string makePassword(std::mt19937_64& random) {

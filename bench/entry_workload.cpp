@@ -2,10 +2,8 @@
 // it is taken; a quarter of the entries reuse one of a few passwords, as people do.
 #include "bench/entry_workload.h"
 
-#include <random>
 #include <unordered_set>
-
-#include "bench/entry_values.h"
+#include <utility>
 
 namespace vtx::bench {
 
@@ -17,11 +15,31 @@ constexpr std::size_t kNotesLength = 100;
 
 }  // namespace
 
+std::vector<std::string> makeReusedPasswords(std::mt19937_64& random) {
+    std::vector<std::string> passwords;
+    for (std::size_t i = 0; i < kReusedPasswordCount; ++i)
+        passwords.push_back(makePassword(random));
+    return passwords;
+}
+
+PasswordEntry completeEntry(std::mt19937_64& random, std::span<const std::string> reusedPasswords,
+                            std::string_view user, const Service& service, std::string login) {
+    const std::string password =
+        random() % kReusedPasswordOneIn == 0 ? pick(random, reusedPasswords) : makePassword(random);
+    PasswordEntry entry;
+    entry.fields = {std::string(user),
+                    std::string(service.title),
+                    std::string(service.url),
+                    std::move(login),
+                    password,
+                    password};
+    entry.memos = {makeNotes(random, kNotesLength), makeNotes(random, kNotesLength)};
+    return entry;
+}
+
 EntryWorkload makeEntryWorkload(std::size_t entryCount, std::size_t getCount) {
     std::mt19937_64 random(20240612);
-    std::vector<std::string> reusedPasswords;
-    for (std::size_t i = 0; i < kReusedPasswordCount; ++i)
-        reusedPasswords.push_back(makePassword(random));
+    const std::vector<std::string> reusedPasswords = makeReusedPasswords(random);
 
     EntryWorkload workload;
     workload.entries.reserve(entryCount);
@@ -29,21 +47,11 @@ EntryWorkload makeEntryWorkload(std::size_t entryCount, std::size_t getCount) {
     while (workload.entries.size() < entryCount) {
         const std::string_view user = pickUser(random);
         const Service& service = pickService(random);
-        const std::string login = makeLoginName(random);
+        std::string login = makeLoginName(random);
         std::string identity = std::string(user) + '\n' + std::string(service.title) + '\n' + login;
         if (!taken.insert(std::move(identity)).second) continue;
-        const std::string password = random() % kReusedPasswordOneIn == 0
-                                         ? pick(random, reusedPasswords)
-                                         : makePassword(random);
-        PasswordEntry entry;
-        entry.fields = {std::string(user),
-                        std::string(service.title),
-                        std::string(service.url),
-                        login,
-                        password,
-                        password};
-        entry.memos = {makeNotes(random, kNotesLength), makeNotes(random, kNotesLength)};
-        workload.entries.push_back(std::move(entry));
+        workload.entries.push_back(
+            completeEntry(random, reusedPasswords, user, service, std::move(login)));
     }
     workload.gets.reserve(getCount);
     for (std::size_t i = 0; i < getCount; ++i)

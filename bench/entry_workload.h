@@ -17,9 +17,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/entry_values.h"
 #include "storage/declaration.h"
 
 namespace vtx::bench {
@@ -67,5 +71,12 @@ struct EntryWorkload {
 
 // Builds entryCount entries and getCount look-ups among them.
 EntryWorkload makeEntryWorkload(std::size_t entryCount, std::size_t getCount);
+
+// The few passwords that entries reuse.
+std::vector<std::string> makeReusedPasswords(std::mt19937_64& random);
+// The entry of this user, service and login name, with the rest of its values drawn from
+// random: a password (a quarter of the entries reuse one of reusedPasswords), and notes.
+PasswordEntry completeEntry(std::mt19937_64& random, std::span<const std::string> reusedPasswords,
+                            std::string_view user, const Service& service, std::string login);
 
 }  // namespace vtx::bench

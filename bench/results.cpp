@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace vtx::bench {
 
@@ -67,6 +68,23 @@ void printTimes(const Results& results, const Comparison& comparison, const std:
             return *seconds * comparison.unitsPerSecond;
         },
         ours, sqliteEngines);
+}
+
+std::optional<double> ratioTo(const Results& results, const Comparison& comparison,
+                              const std::string& ours, const std::string& engine) {
+    const auto ourSeconds = results.seconds(benchmarkName(comparison, ours));
+    const auto theirSeconds = results.seconds(benchmarkName(comparison, engine));
+    if (!ourSeconds || !theirSeconds) return std::nullopt;
+    return *ourSeconds / *theirSeconds;
+}
+
+void printTarget(const std::string& what, std::optional<double> value, const char* relation,
+                 double limit) {
+    if (!value) return;
+    const bool strict = std::string_view(relation) == "<";
+    const bool met = strict ? *value < limit : *value <= limit;
+    std::printf("target %s = %.2f (%s %.2f): %s\n", what.c_str(), *value, relation, limit,
+                met ? "met" : "MISSED");
 }
 
 void printBytes(const Results& results, const char* label, const Comparison& bulkInsert,

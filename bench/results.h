@@ -52,6 +52,15 @@ void printComparison(const std::string& label, const char* what, const char* uni
 void printTimes(const Results& results, const Comparison& comparison, const std::string& ours,
                 std::span<const std::string> sqliteEngines);
 
+// ours/engine of a comparison's time per unit; empty unless both ran.
+std::optional<double> ratioTo(const Results& results, const Comparison& comparison,
+                              const std::string& ours, const std::string& engine);
+
+// Prints "target <what> = x.xx (<relation> <limit>): met" or "... MISSED"; relation is "<="
+// or "<". Nothing when there is no value.
+void printTarget(const std::string& what, std::optional<double> value, const char* relation,
+                 double limit);
+
 // The same for the bytes on disk per record after a bulk insert, under its own label.
 void printBytes(const Results& results, const char* label, const Comparison& bulkInsert,
                 const std::string& ours, std::span<const std::string> sqliteEngines);

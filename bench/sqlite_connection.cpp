@@ -65,14 +65,15 @@ void SqliteConnection::fail(const std::string& what) const {
     throw std::runtime_error("sqlite " + what + ": " + sqlite3_errmsg(m_db.get()));
 }
 
-std::size_t SqliteConnection::readRows(sqlite3_stmt& statement, const char* what) {
+std::size_t SqliteConnection::readRows(sqlite3_stmt& statement, const char* what,
+                                       std::size_t limit) {
     std::size_t count = 0;
-    int stepped;
-    while ((stepped = sqlite3_step(&statement)) == SQLITE_ROW) {
+    int stepped = SQLITE_DONE;
+    while (count < limit && (stepped = sqlite3_step(&statement)) == SQLITE_ROW) {
         readColumns(statement);
         ++count;
     }
-    finish(statement, stepped, what);
+    finish(statement, stepped == SQLITE_ROW ? SQLITE_DONE : stepped, what);
     return count;
 }
 

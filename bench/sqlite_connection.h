@@ -35,9 +35,9 @@ public:
     void finish(sqlite3_stmt& statement, int stepped, const char* what);
     [[noreturn]] void fail(const std::string& what) const;
 
-    // Steps a query to its end, fetching every column of every row as a caller that uses
-    // them would, and resets it; returns the number of rows.
-    std::size_t readRows(sqlite3_stmt& statement, const char* what);
+    // Steps a query to its end, or until it has given limit rows, fetching every column of
+    // every row as a caller that uses them would, and resets it; returns the number of rows.
+    std::size_t readRows(sqlite3_stmt& statement, const char* what, std::size_t limit = SIZE_MAX);
     // The same for a query that gives at most one row; returns whether it gave one.
     bool readRow(sqlite3_stmt& statement, const char* what);
 

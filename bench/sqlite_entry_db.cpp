@@ -1,50 +1,16 @@
-// SQLite behind EntryDb: table entries with a TEXT column per field and memo, an index per
-// key on the key's columns with COLLATE NOCASE (UNIQUE where the key allows no duplicates).
-// Walks order by the same column lists, so that SQLite reads them through the index; the
-// gets compare with NOCASE too, or the index would not serve them.
+// SQLite behind EntryDb, on the schema of sqlite_entry_schema.h. The gets compare with NOCASE,
+// or the index would not serve them.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/entry_db.h"
 #include "bench/sqlite_connection.h"
+#include "bench/sqlite_entry_schema.h"
 
 namespace vtx::bench {
 
 namespace {
-
-// "USER COLLATE NOCASE, SERVICE COLLATE NOCASE, NAME COLLATE NOCASE"
-std::string keyColumns(const EntryKey& key) {
-    std::string columns;
-    for (const std::uint16_t field : key.fields) {
-        if (!columns.empty()) columns += ", ";
-        columns += std::string(kEntryFields[field].name) + " COLLATE NOCASE";
-    }
-    return columns;
-}
-
-std::string createTable() {
-    std::string sql = "CREATE TABLE IF NOT EXISTS entries(";
-    for (const Column& field : kEntryFields)
-        sql += std::string(field.name) + " TEXT, ";
-    for (const Column& memo : kEntryMemos)
-        sql += std::string(memo.name) + " TEXT, ";
-    sql.resize(sql.size() - 2);
-    return sql + ")";
-}
-
-std::string createIndex(const EntryKey& key) {
-    const bool unique = (key.flags & kKeyDuplicates) == 0;
-    return std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + key.name +
-           " ON entries(" + keyColumns(key) + ")";
-}
-
-std::string insertEntry() {
-    std::string values;
-    for (std::size_t column = 1; column <= kEntryFields.size() + kEntryMemos.size(); ++column)
-        values += (column == 1 ? "?" : ", ?") + std::to_string(column);
-    return "INSERT INTO entries VALUES(" + values + ")";
-}
 
 // The rows whose fields of the key equal ?1, ?2, ... regardless of case.
 std::string selectByKeyValue(const EntryKey& key) {
@@ -61,23 +27,17 @@ class SqliteEntryDb final : public EntryDb {
 public:
     SqliteEntryDb(const std::string& path, std::string_view journalMode)
         : m_db(path, journalMode, "") {
-        m_db.execute(createTable());
-        for (const EntryKey& key : kEntryKeys) {
-            m_db.execute(createIndex(key));
+        createEntrySchema(m_db);
+        for (const EntryKey& key : kEntryKeys)
             m_walks.push_back(m_db.prepare("SELECT * FROM entries ORDER BY " + keyColumns(key)));
-        }
-        m_insert = m_db.prepare(insertEntry());
+        m_insert = m_db.prepare(insertEntrySql());
         m_get = m_db.prepare(selectByKeyValue(kEntryKeys[kServiceKey]));
     }
 
     void addAllCommitted(std::span<const PasswordEntry> entries) override {
         m_db.execute("BEGIN");
         for (const PasswordEntry& entry : entries) {
-            int column = 1;
-            for (const std::string& field : entry.fields)
-                m_db.bindText(*m_insert, column++, field);
-            for (const std::string& memo : entry.memos)
-                m_db.bindText(*m_insert, column++, memo);
+            bindEntry(m_db, *m_insert, entry);
             m_db.finish(*m_insert, sqlite3_step(m_insert.get()), "insert");
         }
         m_db.execute("COMMIT");

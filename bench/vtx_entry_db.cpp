@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/entry_buffer.h"
 #include "bench/entry_db.h"
 #include "bench/vtx_store.h"
 #include "storage/declaration.h"
@@ -49,23 +50,6 @@ Declaration passwordsDeclaration() {
         declaration.keys.push_back(key);
     }
     return declaration;
-}
-
-// The entry's fields, each padded with spaces to its size.
-void fillImage(const PasswordEntry& entry, std::string& image) {
-    image.clear();
-    for (std::size_t i = 0; i < kEntryFields.size(); ++i) {
-        const std::size_t end = image.size() + kEntryFields[i].size;
-        image.append(entry.fields[i]);
-        image.resize(end, ' ');
-    }
-}
-
-void fillBuffer(const PasswordEntry& entry, Row& buffer) {
-    fillImage(entry, buffer.image);
-    buffer.memos.resize(kEntryMemos.size());
-    for (std::size_t m = 0; m < kEntryMemos.size(); ++m)
-        buffer.memos[m].assign(entry.memos[m]).resize(kEntryMemos[m].size, ' ');
 }
 
 class VtxEntryDb final : public EntryDb {

@@ -1,0 +1,72 @@
+// Our driver behind PasswordFile: the program's declaration of the password file, a table
+// handle opened read and write, deny none, and its record buffer filled as the program fills
+// it. Every operation commits at its end unless stream mode defers it.
+#include <memory>
+#include <string>
+
+#include "app/data_dictionary.h"
+#include "bench/entry_buffer.h"
+#include "bench/password_file.h"
+#include "bench/vtx_store.h"
+#include "storage/driver.h"
+#include "storage/store_registry.h"
+
+namespace vtx::bench {
+
+namespace {
+
+// The benchmark's own owner passwords; they encipher only its temporary files.
+travoken::OwnerPasswords benchOwnerPasswords() {
+    return {.passwords = "bench-only owner password", .users = "bench-only users password"};
+}
+
+class DriverPasswordFile final : public PasswordFile {
+public:
+    explicit DriverPasswordFile(const std::filesystem::path& directory)
+        : m_declaration(travoken::passwordsDeclaration(benchOwnerPasswords())),
+          m_table(m_declaration, m_registry, directory) {
+        ErrorCode opened = m_table.open();
+        if (opened == kFileNotFound) {
+            require(m_table.create(), "create");
+            opened = m_table.open();
+        }
+        require(opened, "open");
+    }
+
+    void add(const PasswordEntry& entry) override {
+        fillBuffer(entry, m_table.buffer());
+        require(m_table.add(), "add");
+    }
+
+    void beginBulk() override { require(m_table.stream(), "stream"); }
+    void endBulk() override { require(m_table.flush(), "flush"); }
+
+    std::size_t readUserEntries(std::size_t key, std::string_view user,
+                                std::size_t limit) override {
+        Row& buffer = m_table.buffer();
+        fillUserOnly(user, buffer.image);
+        require(m_table.startAtKeyValue(static_cast<std::uint8_t>(key)), "startAtKeyValue");
+        std::size_t count = 0;
+        while (count < limit) {
+            const ErrorCode read = m_table.next();
+            if (read == kRecordNotAvailable) break;  // the end of the file
+            require(read, "next");
+            if (!holdsUser(buffer.image, user)) break;
+            ++count;
+        }
+        return count;
+    }
+
+private:
+    vtx::Declaration m_declaration;
+    StoreRegistry m_registry;
+    TableHandle m_table;  // on m_declaration and m_registry
+};
+
+}  // namespace
+
+std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory) {
+    return std::make_unique<DriverPasswordFile>(directory);
+}
+
+}  // namespace vtx::bench
