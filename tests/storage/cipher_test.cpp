@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -58,8 +59,10 @@ TEST(Cipher, SchedulesDifferByPassword) {
 }
 
 // A store written with one password, then opened with each of several.
+// Neither the signature nor a field's text shows in an enciphered file's bytes.
 TEST(Cipher, ADataFileOpensOnlyWithItsOwnPassword) {
     const std::string path = "SECRET.VTX";
+    constexpr const char* kFieldText = "mail.example.com";
     struct Case {
         const char* written;
         const char* opened;
@@ -80,13 +83,17 @@ TEST(Cipher, ADataFileOpensOnlyWithItsOwnPassword) {
         std::unique_ptr<Store> store;
         ASSERT_EQ(test::openStore(disk, path, store, writing), kOk);
         ASSERT_EQ(store->beginWrite(), kOk);
-        ASSERT_EQ(store->insert("key", "value"), kOk);
+        ASSERT_EQ(store->insert("key", kFieldText), kOk);
         ASSERT_EQ(store->endOperation(), kOk);
         store.reset();
 
         const std::vector<std::uint8_t> bytes = disk.contents(path);
         const bool plainSignature = std::string(bytes.begin() + 14, bytes.begin() + 18) == "vOrT";
         EXPECT_EQ(plainSignature, std::string(c.written).empty()) << c.written;
+        const std::string_view text(kFieldText);
+        const bool plainText =
+            std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+        EXPECT_EQ(plainText, std::string(c.written).empty()) << c.written;
 
         StoreOptions opening;
         opening.ownerPassword = c.opened;
@@ -95,7 +102,7 @@ TEST(Cipher, ADataFileOpensOnlyWithItsOwnPassword) {
         if (c.expected != kOk) continue;
         std::optional<Record> record;
         ASSERT_EQ(store->find("key", record), kOk);
-        EXPECT_EQ(record->data(), "value");
+        EXPECT_EQ(record->data(), kFieldText);
     }
 }
 
