@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "storage/page_image.h"
-#include "storage/record.h"
+#include "storage/page_records.h"
 
 namespace vtx {
 
@@ -24,10 +24,11 @@ inline bool dueForSplit(std::uint32_t fill, std::size_t recordCount) {
 struct Page {
     std::int32_t number = 0;  // negative: temporary, never placed in the file yet
     std::uint8_t level = 0;   // 0 leaf, n index page n levels above the leaves
-    std::vector<Record> records;
+    PageRecords records;
     std::uint32_t fill = 0;  // expanded size: kept equal to fillMeasure(records, level)
     bool changed = false;
-    Bytes image;  // built at commit, kept until the page reaches the disk
+    bool kept = false;  // dropped from the cache but kept for fetching again
+    Bytes image;        // built at commit, kept until the page reaches the disk
 
     // Use statistics for the cache's trimming rule.
     std::uint64_t firstUse = 0;

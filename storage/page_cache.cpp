@@ -1,4 +1,5 @@
-// Page cache: hash by number, use-ordered list of unchanged pages, list of changed pages.
+// Page cache: hash by number, use-ordered list of unchanged pages, list of changed pages,
+// and the second tier of kept pages in the order they were dropped.
 #include "storage/page_cache.h"
 
 #include <cassert>
@@ -11,29 +12,35 @@ constexpr std::size_t kTrimFloor = 20;     // trimming starts at this many uncha
 constexpr std::size_t kTrimCeiling = 100;  // from here on the oldest page always goes
 }  // namespace
 
-PageCache::PageCache(Loader loader, DropHook onDrop)
-    : m_loader(std::move(loader)), m_onDrop(std::move(onDrop)) {}
+PageCache::PageCache(Loader loader, DropHook onDrop, std::size_t keptBudget)
+    : m_loader(std::move(loader)), m_onDrop(std::move(onDrop)), m_keptBudget(keptBudget) {}
 
 PageCache::~PageCache() {
     dropAll();
 }
 
 Page* PageCache::lookup(std::int32_t number) const {
-    const auto found = m_pages.find(number);
-    return found == m_pages.end() ? nullptr : found->second;
+    Page* page = m_pages.find(number);
+    return page == nullptr || page->kept ? nullptr : page;
 }
 
 Page& PageCache::fetch(std::int32_t number) {
     trim();
-    Page* page = lookup(number);
-    if (page == nullptr) {
-        std::unique_ptr<Page> loaded = m_loader(number);
-        page = loaded.release();
-        page->number = number;
-        page->changed = false;
+    Page* page = m_pages.find(number);
+    if (page == nullptr || page->kept) {
+        if (page != nullptr) {
+            listUnlink(*page);
+            m_keptBytes -= page->fill;
+            page->kept = false;
+        } else {
+            page = m_loader(number).release();
+            page->number = number;
+            page->changed = false;
+            hashInsert(*page);
+        }
         page->firstUse = m_clock;
-        hashInsert(*page);
-        pushUnchanged(*page);
+        page->useCount = 0;
+        pushBack(*page, List::Unchanged);
     }
     touch(*page);
     return *page;
@@ -42,7 +49,7 @@ Page& PageCache::fetch(std::int32_t number) {
 void PageCache::touch(Page& page) {
     if (page.changed) return;
     listUnlink(page);
-    pushUnchanged(page);
+    pushBack(page, List::Unchanged);
     ++m_clock;
     page.lastUse = m_clock;
     ++page.useCount;
@@ -56,8 +63,24 @@ void PageCache::trim() {
             const std::uint64_t age = m_clock - oldest.firstUse;
             if (idle * m_unchangedCount < 4 * age) return;
         }
-        drop(oldest);
+        if (m_keptBudget > 0) {
+            keep(oldest);
+        } else {
+            drop(oldest);
+        }
     }
+}
+
+// Drops an unchanged page from the cache into the kept tier, then lets the longest kept
+// pages go while the tier is over its budget.
+void PageCache::keep(Page& page) {
+    if (m_onDrop) m_onDrop(page);
+    listUnlink(page);
+    page.kept = true;
+    pushBack(page, List::Kept);
+    m_keptBytes += page.fill;
+    while (m_keptBytes > m_keptBudget)
+        destroy(*m_keptHead);
 }
 
 Page& PageCache::adopt(std::unique_ptr<Page> page) {
@@ -82,7 +105,7 @@ void PageCache::markClean(Page& page) {
     listUnlink(page);
     page.changed = false;
     page.firstUse = page.lastUse = m_clock;
-    pushUnchanged(page);
+    pushBack(page, List::Unchanged);
 }
 
 void PageCache::renumber(Page& page, std::int32_t number) {
@@ -93,9 +116,7 @@ void PageCache::renumber(Page& page, std::int32_t number) {
 
 void PageCache::drop(Page& page) {
     if (m_onDrop) m_onDrop(page);
-    hashRemove(page);
-    listUnlink(page);
-    delete &page;
+    destroy(page);
 }
 
 void PageCache::dropAll() {
@@ -103,20 +124,43 @@ void PageCache::dropAll() {
         drop(*m_lruHead);
     while (m_changedHead != nullptr)
         drop(*m_changedHead);
-    assert(m_unchangedCount == 0 && m_changedCount == 0);
+    while (m_keptHead != nullptr)
+        destroy(*m_keptHead);
+    assert(m_unchangedCount == 0 && m_changedCount == 0 && m_keptBytes == 0);
+}
+
+// Removes a page from the hash and its list and deletes it.
+void PageCache::destroy(Page& page) {
+    if (page.kept) m_keptBytes -= page.fill;
+    hashRemove(page);
+    listUnlink(page);
+    delete &page;
 }
 
 void PageCache::hashInsert(Page& page) {
-    m_pages.emplace(page.number, &page);
+    if (Page* holder = m_pages.find(page.number)) {
+        // Only a kept page can hold the number of a page that takes it: it is out of date.
+        assert(holder->kept && "two cached pages with one number");
+        destroy(*holder);
+    }
+    m_pages.insert(page.number, page);
 }
 
 void PageCache::hashRemove(Page& page) {
-    [[maybe_unused]] const std::size_t erased = m_pages.erase(page.number);
-    assert(erased == 1 && "page missing from the cache's index");
+    [[maybe_unused]] const bool erased = m_pages.erase(page.number);
+    assert(erased && "page missing from the cache's index");
+}
+
+PageCache::List PageCache::listOf(const Page& page) {
+    if (page.changed) return List::Changed;
+    return page.kept ? List::Kept : List::Unchanged;
 }
 
 void PageCache::listUnlink(Page& page) {
-    Page*& head = page.changed ? m_changedHead : m_lruHead;
+    const List list = listOf(page);
+    Page*& head = list == List::Changed ? m_changedHead
+                  : list == List::Kept  ? m_keptHead
+                                        : m_lruHead;
     if (page.listPrev != nullptr) {
         page.listPrev->listNext = page.listNext;
     } else {
@@ -124,23 +168,29 @@ void PageCache::listUnlink(Page& page) {
     }
     if (page.listNext != nullptr) {
         page.listNext->listPrev = page.listPrev;
-    } else if (!page.changed) {
+    } else if (list == List::Unchanged) {
         m_lruTail = page.listPrev;
+    } else if (list == List::Kept) {
+        m_keptTail = page.listPrev;
     }
     page.listPrev = page.listNext = nullptr;
-    --(page.changed ? m_changedCount : m_unchangedCount);
+    if (list == List::Changed) --m_changedCount;
+    if (list == List::Unchanged) --m_unchangedCount;
 }
 
-void PageCache::pushUnchanged(Page& page) {
-    page.listPrev = m_lruTail;
+// Appends to the unchanged or the kept list, both in order of arrival.
+void PageCache::pushBack(Page& page, List list) {
+    Page*& head = list == List::Kept ? m_keptHead : m_lruHead;
+    Page*& tail = list == List::Kept ? m_keptTail : m_lruTail;
+    page.listPrev = tail;
     page.listNext = nullptr;
-    if (m_lruTail != nullptr) {
-        m_lruTail->listNext = &page;
+    if (tail != nullptr) {
+        tail->listNext = &page;
     } else {
-        m_lruHead = &page;
+        head = &page;
     }
-    m_lruTail = &page;
-    ++m_unchangedCount;
+    tail = &page;
+    if (list == List::Unchanged) ++m_unchangedCount;
 }
 
 void PageCache::pushChanged(Page& page) {

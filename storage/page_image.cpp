@@ -108,7 +108,7 @@ private:
     std::size_t m_position = 0;
 };
 
-std::size_t sharedPrefix(const std::string& a, const std::string& b) {
+std::size_t sharedPrefix(std::string_view a, std::string_view b) {
     const std::size_t limit = std::min({kMaxShared, a.size(), b.size()});
     std::size_t n = 0;
     while (n < limit && a[n] == b[n])
@@ -120,10 +120,11 @@ std::size_t sharedPrefix(const std::string& a, const std::string& b) {
 // or nothing with the defect described in problem; byte offsets in the description are
 // counted from base, the position of packed in the page.
 std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std::size_t count,
-                                       std::size_t base, std::vector<Record>& records,
+                                       std::size_t base, PageRecords& records,
                                        std::string* problem) {
-    records.clear();
-    records.reserve(std::min(count, packed.size()));  // each record takes at least its flag
+    records = PageRecords();
+    // Each record takes at least its flag; shared prefixes may make the bytes grow.
+    records.reserve(std::min(count, packed.size()), packed.size());
     Reader in(packed);
     std::size_t start = 0;
     const auto fail = [&](const std::string& what) -> std::optional<std::size_t> {
@@ -143,11 +144,11 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
     std::size_t keyLength = 0;
     for (std::size_t i = 0; i < count; ++i) {
         start = in.position();
-        const Record* previous = records.empty() ? nullptr : &records.back();
+        const bool first = records.empty();
         std::uint8_t flag = 0;
         if (!in.byte(flag)) return pastEnd();
         const std::uint8_t bothLengths = kHasRecordLength | kHasKeyLength;
-        if (!previous && (flag & bothLengths) != bothLengths) {
+        if (first && (flag & bothLengths) != bothLengths) {
             return fail("does not give its lengths");
         }
         std::uint16_t value = 0;
@@ -160,7 +161,7 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
             keyLength = value;
         }
         const std::size_t shared = flag & kSharedMask;
-        const std::size_t previousLength = previous ? previous->bytes.size() : 0;
+        const std::size_t previousLength = first ? 0 : records.back().bytes.size();
         if (shared > previousLength) {
             return fail("shares " + std::to_string(shared) + " bytes with a record of " +
                         std::to_string(previousLength));
@@ -175,57 +176,78 @@ std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std
         }
         std::span<const std::uint8_t> rest;
         if (!in.take(length - shared, rest)) return pastEnd();
-
-        Record record;
-        record.bytes.reserve(length);
-        if (previous) record.bytes.assign(previous->bytes, 0, shared);
-        record.bytes.append(rest.begin(), rest.end());
-        record.keyLength = static_cast<std::uint16_t>(keyLength);
-        records.push_back(std::move(record));
+        records.appendSharing(
+            shared, std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()),
+            static_cast<std::uint16_t>(keyLength));
     }
     return in.position();
 }
 
-}  // namespace
+std::vector<Record> copiesOf(const PageRecords& records) {
+    std::vector<Record> copies;
+    copies.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        Record& copy = copies.emplace_back(Record::copyOf(records[i]));
+        copy.child = records[i].child;
+    }
+    return copies;
+}
 
-std::uint32_t fillMeasure(const std::vector<Record>& records, std::uint8_t level) {
+// The same work for a page's records and for a plain list of them.
+template <typename Records>
+std::uint32_t fillOf(const Records& records, std::uint8_t level) {
     std::size_t fill = headerPartSize(records.size(), level);
-    for (const Record& record : records)
-        fill += record.bytes.size() + 5;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        fill += records[i].bytes.size() + 5;
     return static_cast<std::uint32_t>(fill);
 }
 
-Bytes packRecords(const std::vector<Record>& records) {
+template <typename Records>
+Bytes pack(const Records& records) {
     Bytes out;
-    out.reserve(fillMeasure(records, 0));  // never more than the records plus 5 each
-    const Record* previous = nullptr;
-    for (const Record& record : records) {
-        const std::string& bytes = record.bytes;
+    out.reserve(fillOf(records, 0));  // never more than the records plus 5 each
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& record = records[i];
+        const std::string_view bytes = record.bytes;
         // Lengths are u16 fields; the tree keeps records far shorter.
         assert(bytes.size() <= kMaxU16 && record.keyLength <= bytes.size());
         std::uint8_t flag = kHasRecordLength | kHasKeyLength;
         std::size_t shared = 0;
-        if (previous) {
+        if (i > 0) {
+            const auto& previous = records[i - 1];
             flag = 0;
-            if (bytes.size() != previous->bytes.size()) flag |= kHasRecordLength;
-            if (record.keyLength != previous->keyLength) flag |= kHasKeyLength;
-            shared = sharedPrefix(bytes, previous->bytes);
+            if (bytes.size() != previous.bytes.size()) flag |= kHasRecordLength;
+            if (record.keyLength != previous.keyLength) flag |= kHasKeyLength;
+            shared = sharedPrefix(bytes, previous.bytes);
         }
         out.push_back(static_cast<std::uint8_t>(flag | shared));
         if (flag & kHasRecordLength) appendU16(out, bytes.size());
         if (flag & kHasKeyLength) appendU16(out, record.keyLength);
         out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(shared), bytes.end());
-        previous = &record;
     }
     return out;
 }
 
+}  // namespace
+
+std::uint32_t fillMeasure(const std::vector<Record>& records, std::uint8_t level) {
+    return fillOf(records, level);
+}
+
+std::uint32_t pageFillMeasure(const PageRecords& records, std::uint8_t level) {
+    return fillOf(records, level);
+}
+
+Bytes packRecords(const std::vector<Record>& records) {
+    return pack(records);
+}
+
 bool unpackRecords(std::span<const std::uint8_t> packed, std::size_t count,
                    std::vector<Record>& records) {
-    std::vector<Record> unpacked;
+    PageRecords unpacked;
     const auto end = unpackFront(packed, count, 0, unpacked, nullptr);
     if (!end || *end != packed.size()) return false;
-    records = std::move(unpacked);
+    records = copiesOf(unpacked);
     return true;
 }
 
@@ -289,9 +311,12 @@ bool expandRecordArea(std::span<const std::uint8_t> compressed, std::size_t expe
     return true;
 }
 
-Bytes buildPageImage(const std::vector<Record>& records, std::uint8_t level, std::uint32_t fill) {
+namespace {
+
+template <typename Records>
+Bytes buildImage(const Records& records, std::uint8_t level, std::uint32_t fill) {
     const std::size_t headerPart = headerPartSize(records.size(), level);
-    const Bytes packed = packRecords(records);
+    const Bytes packed = pack(records);
     const std::size_t unpackedSize = headerPart + packed.size();
     check(unpackedSize <= fill, internal::kImageExceedsFill);
 
@@ -320,7 +345,8 @@ Bytes buildPageImage(const std::vector<Record>& records, std::uint8_t level, std
     return image;
 }
 
-void stampPageImage(Bytes& image, std::int32_t pageNumber, const std::vector<Record>& records) {
+template <typename Records>
+void stampImage(Bytes& image, std::int32_t pageNumber, const Records& records) {
     // Temporary (negative) page numbers never reach the disk.
     assert(pageNumber >= 0);
     const PageHeader header = readPageHeader(image);
@@ -331,6 +357,24 @@ void stampPageImage(Bytes& image, std::int32_t pageNumber, const std::vector<Rec
         putU32(&image[kPageHeaderSize + kChildRefSize * i],
                static_cast<std::uint32_t>(records[i].child));
     }
+}
+
+}  // namespace
+
+Bytes buildPageImage(const std::vector<Record>& records, std::uint8_t level, std::uint32_t fill) {
+    return buildImage(records, level, fill);
+}
+
+Bytes buildPageImage(const PageRecords& records, std::uint8_t level, std::uint32_t fill) {
+    return buildImage(records, level, fill);
+}
+
+void stampPageImage(Bytes& image, std::int32_t pageNumber, const std::vector<Record>& records) {
+    stampImage(image, pageNumber, records);
+}
+
+void stampPageImage(Bytes& image, std::int32_t pageNumber, const PageRecords& records) {
+    stampImage(image, pageNumber, records);
 }
 
 PageHeader readPageHeader(std::span<const std::uint8_t> image) {
@@ -347,6 +391,15 @@ PageHeader readPageHeader(std::span<const std::uint8_t> image) {
 
 int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::string* why) {
     page = ParsedPage{};
+    PageRecords records;
+    const int defect = parsePageImage(image, page.header, records, why);
+    if (defect == 0) page.records = copiesOf(records);
+    return defect;
+}
+
+int parsePageImage(std::span<const std::uint8_t> image, PageHeader& pageHeader,
+                   PageRecords& records, std::string* why) {
+    pageHeader = PageHeader{};
     const auto defect = [why](int number, const std::string& what) {
         if (why) *why = what;
         return number;
@@ -356,8 +409,8 @@ int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::s
         return defect(internal::kStoredSizeMismatch,
                       to_string(image.size()) + " bytes read cannot hold a page header");
     }
-    page.header = readPageHeader(image);
-    const PageHeader& header = page.header;
+    pageHeader = readPageHeader(image);
+    const PageHeader& header = pageHeader;
     const std::size_t stored = header.storedSize;
     const std::size_t unpacked = header.unpackedSize;
     if (roundUpToUnit(stored) != image.size()) {
@@ -395,7 +448,7 @@ int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::s
     }
 
     std::string problem;
-    const auto end = unpackFront(area, header.recordCount, headerPart, page.records, &problem);
+    const auto end = unpackFront(area, header.recordCount, headerPart, records, &problem);
     if (!end) return defect(internal::kRecordsMismatch, problem);
     if (headerPart + *end != unpacked) {
         return defect(internal::kRecordsMismatch, "records end at byte " +
@@ -403,9 +456,9 @@ int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::s
                                                       ", unpacked size is " + to_string(unpacked));
     }
     if (header.level > 0) {
-        for (std::size_t i = 0; i < page.records.size(); ++i) {
-            page.records[i].child =
-                static_cast<std::int32_t>(getU32(&image[kPageHeaderSize + kChildRefSize * i]));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records.setChild(
+                i, static_cast<std::int32_t>(getU32(&image[kPageHeaderSize + kChildRefSize * i])));
         }
     }
     return 0;

@@ -21,11 +21,13 @@
 // as soon as the expected length is produced.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "storage/page_records.h"
 #include "storage/record.h"
 
 namespace vtx {
@@ -41,6 +43,12 @@ using Bytes = std::vector<std::uint8_t>;
 // Fill measure of a page holding these records: 13, plus 4 per record on an index page,
 // plus record length + 5 per record.
 std::uint32_t fillMeasure(const std::vector<Record>& records, std::uint8_t level);
+std::uint32_t pageFillMeasure(const PageRecords& records, std::uint8_t level);
+// The same for a page's records (a template, so that a braced list still means the above).
+template <std::same_as<PageRecords> Records>
+std::uint32_t fillMeasure(const Records& records, std::uint8_t level) {
+    return pageFillMeasure(records, level);
+}
 
 // Packs records in key order with shared prefixes.
 Bytes packRecords(const std::vector<Record>& records);
@@ -61,10 +69,12 @@ bool expandRecordArea(std::span<const std::uint8_t> compressed, std::size_t expe
 // packed records, compressed when that saves a unit, filled with B0h to a whole number of
 // units. Raises internal errors 1659 and 1678.
 Bytes buildPageImage(const std::vector<Record>& records, std::uint8_t level, std::uint32_t fill);
+Bytes buildPageImage(const PageRecords& records, std::uint8_t level, std::uint32_t fill);
 
 // Fills in the own offset and, on index pages, the child page numbers, just before the
 // image is written.
 void stampPageImage(Bytes& image, std::int32_t pageNumber, const std::vector<Record>& records);
+void stampPageImage(Bytes& image, std::int32_t pageNumber, const PageRecords& records);
 
 // Size class of a built image.
 inline int sizeClassOf(const Bytes& image) {
@@ -92,5 +102,8 @@ struct ParsedPage {
 // not end at the unpacked size, or the image is malformed) with a message in `why`.
 // Never reads outside `image`, whatever its contents.
 int parsePageImage(std::span<const std::uint8_t> image, ParsedPage& page, std::string* why);
+// The same into the records of a cached page.
+int parsePageImage(std::span<const std::uint8_t> image, PageHeader& header, PageRecords& records,
+                   std::string* why);
 
 }  // namespace vtx

@@ -308,9 +308,10 @@ ErrorCode Sequence::seek(Seek how, std::string_view key, std::string_view limit,
         }
     }
     std::optional<Record> record;
-    const ErrorCode error = how == Seek::At      ? m_store.find(key, record)
-                            : how == Seek::After ? m_store.next(key, record)
-                                                 : m_store.previous(key, record);
+    const ErrorCode error = how == Seek::At          ? m_store.find(key, record)
+                            : how == Seek::AtOrAfter ? m_store.atOrAfter(key, record)
+                            : how == Seek::After     ? m_store.next(key, record, m_follow)
+                                                     : m_store.previous(key, record, m_follow);
     if (error != kOk || !record || !record->key().starts_with(limit)) return error;
     const std::optional<std::uint32_t> number =
         kind == kKindData ? dataRecordNumber(record->key())
@@ -329,6 +330,8 @@ std::optional<Sequence::Located> Sequence::seekInMemory(
     auto it = entries.end();
     if (how == Seek::At) {
         it = entries.find(at);
+    } else if (how == Seek::AtOrAfter) {
+        it = entries.lower_bound(at);
     } else if (how == Seek::After) {
         it = entries.upper_bound(at);
     } else if (const auto bound = entries.lower_bound(at); bound != entries.begin()) {
@@ -340,8 +343,9 @@ std::optional<Sequence::Located> Sequence::seekInMemory(
 
 ErrorCode Sequence::seekAtOrOnward(Direction direction, std::string_view key,
                                    std::string_view limit, std::optional<Located>& out) {
+    if (direction == Direction::Forward) return seek(Seek::AtOrAfter, key, limit, out);
     if (const ErrorCode error = seek(Seek::At, key, limit, out); error != kOk || out) return error;
-    return seek(direction == Direction::Forward ? Seek::After : Seek::Before, key, limit, out);
+    return seek(Seek::Before, key, limit, out);
 }
 
 // The first (or last) record that starts with limit.

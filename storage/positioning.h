@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/cursor.h"
 #include "storage/error_codes.h"
 #include "storage/store.h"
 #include "storage/table.h"
@@ -104,7 +105,7 @@ private:
         AtRecordInKey,
         Positioned,  // after the first successful read or skip step
     };
-    enum class Seek { At, After, Before };
+    enum class Seek { At, AtOrAfter, After, Before };
 
     // A record key found by a look-up, with the record number it refers to.
     struct Located {
@@ -144,6 +145,7 @@ private:
     Mode m_mode = Mode::None;
     std::optional<std::uint8_t> m_key;  // the key of the position's entries; none: data records
     std::string m_position;             // the record key the mode starts from or stands on
+    Cursor m_follow;                    // on the record the last step landed on
     std::optional<std::uint32_t> m_current;
     std::string m_imageAsRead;  // of the current row
 };

@@ -2,7 +2,6 @@
 // separator repair, cursors, and moving pages between numbers.
 #include "storage/record_tree.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "storage/internal_error.h"
@@ -13,18 +12,32 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Index of the first record whose key is not less than key (orEqual false), or greater
+// than key (orEqual true).
+std::size_t partitionPoint(const Page& page, std::string_view key, bool orEqual) {
+    std::size_t low = 0;
+    std::size_t count = page.records.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        const int order = page.records.key(low + half).compare(key);
+        if (order < 0 || (orEqual && order == 0)) {
+            low += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return low;
+}
+
 // Index of the first record whose key is greater than key.
 std::size_t upperBound(const Page& page, std::string_view key) {
-    auto it = std::upper_bound(page.records.begin(), page.records.end(), key,
-                               [](std::string_view k, const Record& r) { return k < r.key(); });
-    return static_cast<std::size_t>(it - page.records.begin());
+    return partitionPoint(page, key, true);
 }
 
 // Index of the first record whose key is not less than key.
 std::size_t lowerBound(const Page& page, std::string_view key) {
-    auto it = std::lower_bound(page.records.begin(), page.records.end(), key,
-                               [](const Record& r, std::string_view k) { return r.key() < k; });
-    return static_cast<std::size_t>(it - page.records.begin());
+    return partitionPoint(page, key, false);
 }
 
 std::size_t lastNotGreater(const Page& page, std::string_view key) {
@@ -37,15 +50,15 @@ std::size_t lastLess(const Page& page, std::string_view key) {
     return i == 0 ? kNone : i - 1;
 }
 
-std::uint32_t recordCost(const Record& record, std::uint8_t level) {
-    return static_cast<std::uint32_t>(record.bytes.size()) + 5 + (level > 0 ? 4 : 0);
+std::uint32_t recordCost(std::size_t length, std::uint8_t level) {
+    return static_cast<std::uint32_t>(length) + 5 + (level > 0 ? 4 : 0);
 }
 
 bool needsSplit(const Page& page) {
     return dueForSplit(page.fill, page.records.size());
 }
 
-bool isEmptyKeyRecord(const Record& record) {
+bool isEmptyKeyRecord(RecordView record) {
     return record.bytes.empty();
 }
 
@@ -67,12 +80,6 @@ bool fitsAlone(const Record& record) {
            kPageHeaderSize + 4 + record.keyLength + 5 <= kSplitFill;
 }
 
-Record plainCopy(const Record& record) {
-    Record copy = record;
-    copy.child = 0;
-    return copy;
-}
-
 }  // namespace
 
 void RecordTree::ensureRoot() {
@@ -80,7 +87,7 @@ void RecordTree::ensureRoot() {
     m_header.changeCount = 1;
     auto page = std::make_unique<Page>();
     page->number = newTempNumber();
-    page->records.push_back(Record{});
+    page->records.append(RecordView{});
     page->fill = fillMeasure(page->records, 0);
     m_header.root = page->number;
     m_cache.adopt(std::move(page));
@@ -117,11 +124,44 @@ bool RecordTree::find(std::string_view key, Record& out) {
     const std::size_t i = lastNotGreater(leaf, key);
     if (i == kNone || leaf.records[i].key() != key || isEmptyKeyRecord(leaf.records[i]))
         return false;
-    out = plainCopy(leaf.records[i]);
+    out = Record::copyOf(leaf.records[i]);
     return true;
 }
 
-bool RecordTree::next(std::string_view key, Record& out) {
+// The record at index of a leaf as the answer of a step; the follow cursor moves onto it.
+bool RecordTree::answer(Page& leaf, std::size_t index, Record& out, Cursor* follow) {
+    out = Record::copyOf(leaf.records[index]);
+    if (follow) follow->attach(leaf, index);
+    return true;
+}
+
+// A step from the follow cursor's record to its neighbour in the same leaf. False when the
+// cursor does not rest on this key or the neighbour lies in another leaf (or is the
+// empty-key record): the caller then descends from the root.
+bool RecordTree::stepInLeaf(Cursor& follow, std::string_view key, bool forward, Record& out) {
+    if (follow.m_state != Cursor::State::Attached) return false;
+    Page& page = *follow.m_page;
+    const std::size_t at = follow.m_index;
+    if (!page.isLeaf() || page.records[at].key() != key) return false;
+    if (forward ? at + 1 == page.records.size() : at == 0) return false;
+    const std::size_t i = forward ? at + 1 : at - 1;
+    if (isEmptyKeyRecord(page.records[i])) return false;
+    m_cache.touch(page);
+    return answer(page, i, out, &follow);
+}
+
+bool RecordTree::next(std::string_view key, Record& out, Cursor* follow) {
+    if (follow && stepInLeaf(*follow, key, true, out)) return true;
+    return onward(key, false, out, follow);
+}
+
+bool RecordTree::atOrAfter(std::string_view key, Record& out) {
+    // Only the empty key could name the empty-key record, which is never returned.
+    return onward(key, !key.empty(), out, nullptr);
+}
+
+// The first record greater than key (or equal to it, with orEqual), found by a descent.
+bool RecordTree::onward(std::string_view key, bool orEqual, Record& out, Cursor* follow) {
     // Remember the way down, so that the search can continue in the next subtree.
     std::vector<std::pair<std::int32_t, std::size_t>> path;
     Page* page = &root();
@@ -131,11 +171,8 @@ bool RecordTree::next(std::string_view key, Record& out) {
         path.emplace_back(page->number, i);
         page = &child(*page, i);
     }
-    const std::size_t i = upperBound(*page, key);
-    if (i < page->records.size()) {
-        out = plainCopy(page->records[i]);
-        return true;
-    }
+    const std::size_t i = orEqual ? lowerBound(*page, key) : upperBound(*page, key);
+    if (i < page->records.size()) return answer(*page, i, out, follow);
     while (!path.empty()) {
         auto [number, index] = path.back();
         path.pop_back();
@@ -144,25 +181,24 @@ bool RecordTree::next(std::string_view key, Record& out) {
             page = &child(parent, index + 1);
             while (!page->isLeaf())
                 page = &child(*page, 0);
-            out = plainCopy(page->records.front());
-            return true;
+            return answer(*page, 0, out, follow);
         }
     }
+    if (follow) follow->clear();
     return false;
 }
 
-bool RecordTree::previous(std::string_view key, Record& out) {
+bool RecordTree::previous(std::string_view key, Record& out, Cursor* follow) {
+    if (follow && stepInLeaf(*follow, key, false, out)) return true;
     Page* page = &root();
     for (;;) {
         const std::size_t i = lastLess(*page, key);
-        if (i == kNone) return false;
-        if (page->isLeaf()) {
-            if (isEmptyKeyRecord(page->records[i])) return false;
-            out = plainCopy(page->records[i]);
-            return true;
-        }
+        if (i == kNone || (page->isLeaf() && isEmptyKeyRecord(page->records[i]))) break;
+        if (page->isLeaf()) return answer(*page, i, out, follow);
         page = &child(*page, i);
     }
+    if (follow) follow->clear();
+    return false;
 }
 
 bool RecordTree::last(Record& out) {
@@ -170,14 +206,13 @@ bool RecordTree::last(Record& out) {
     while (!page->isLeaf())
         page = &child(*page, page->records.size() - 1);
     if (isEmptyKeyRecord(page->records.back())) return false;
-    out = plainCopy(page->records.back());
+    out = Record::copyOf(page->records.back());
     return true;
 }
 
 void RecordTree::insertAt(Page& page, std::size_t index, Record record) {
-    page.fill += recordCost(record, page.level);
-    page.records.insert(page.records.begin() + static_cast<std::ptrdiff_t>(index),
-                        std::move(record));
+    page.fill += recordCost(record.bytes.size(), page.level);
+    page.records.insert(index, record.view());
     m_cache.markChanged(page);
     for (Cursor* cursor : page.cursors) {
         if (cursor->m_index >= index) ++cursor->m_index;
@@ -215,9 +250,9 @@ void RecordTree::split(Page& page) {
         lower->records = std::move(page.records);
         lower->fill = page.fill;
         Page& moved = m_cache.adopt(std::move(lower));
-        page.records.clear();
+        page.records = PageRecords();
         page.level += 1;
-        page.records.push_back(separatorFor(moved));
+        page.records.append(separatorFor(moved).view());
         page.fill = fillMeasure(page.records, page.level);
         m_cache.markChanged(page);
         split(moved);
@@ -232,9 +267,7 @@ void RecordTree::split(Page& page) {
     const std::size_t after = count - middle - 1;
     // The middle record joins the half that holds fewer records, the new one on a tie.
     const std::size_t firstMoved = (middle < after) ? middle + 1 : middle;
-    upper->records.assign(std::make_move_iterator(page.records.begin() + firstMoved),
-                          std::make_move_iterator(page.records.end()));
-    page.records.resize(firstMoved);
+    page.records.moveTail(firstMoved, upper->records);
     page.fill = fillMeasure(page.records, page.level);
     upper->fill = fillMeasure(upper->records, upper->level);
     m_cache.markChanged(page);
@@ -247,8 +280,8 @@ void RecordTree::split(Page& page) {
 
 void RecordTree::eraseRecord(Page& page, std::size_t index) {
     detachCursors(page);
-    page.fill -= recordCost(page.records[index], page.level);
-    page.records.erase(page.records.begin() + static_cast<std::ptrdiff_t>(index));
+    page.fill -= recordCost(page.records[index].bytes.size(), page.level);
+    page.records.erase(index);
     m_cache.markChanged(page);
 }
 
@@ -342,7 +375,7 @@ bool RecordTree::resolve(Cursor& cursor) {
 
 bool RecordTree::recordAt(Cursor& cursor, Record& out) {
     if (!resolve(cursor)) return false;
-    out = plainCopy(cursor.m_page->records[cursor.m_index]);
+    out = Record::copyOf(cursor.m_page->records[cursor.m_index]);
     return true;
 }
 
@@ -384,9 +417,8 @@ void RecordTree::removeAtCursor(Cursor& cursor) {
 void RecordTree::rewriteInPlace(Cursor& cursor, std::string_view data) {
     check(resolve(cursor), internal::kTreeInconsistent);
     Page& page = *cursor.m_page;
-    Record& record = page.records[cursor.m_index];
-    check(record.data().size() == data.size(), internal::kTreeInconsistent);
-    record.bytes.replace(record.keyLength, data.size(), data);
+    check(page.records[cursor.m_index].data().size() == data.size(), internal::kTreeInconsistent);
+    page.records.replaceData(cursor.m_index, data);
     m_cache.markChanged(page);
 }
 
@@ -400,7 +432,7 @@ void RecordTree::movePage(std::int32_t from, std::int32_t to) {
         check(!page.records.empty(), internal::kMoveEmptyPage);
         const std::string probe(page.records.front().key());
         Page& parent = findParent(page, probe);
-        parent.records[lastNotGreater(parent, probe)].child = to;
+        parent.records.setChild(lastNotGreater(parent, probe), to);
         m_cache.markChanged(parent);
     }
     m_cache.renumber(page, to);

@@ -37,8 +37,12 @@ public:
     void ensureRoot();
 
     bool find(std::string_view key, Record& out);
-    bool next(std::string_view key, Record& out);
-    bool previous(std::string_view key, Record& out);
+    // With a follow cursor, a step from the record the cursor rests on that stays within
+    // its leaf needs no descent; the cursor is left on the record found.
+    bool next(std::string_view key, Record& out, Cursor* follow = nullptr);
+    bool previous(std::string_view key, Record& out, Cursor* follow = nullptr);
+    // The record with this key, or else the first one after it: one descent for both.
+    bool atOrAfter(std::string_view key, Record& out);
     bool last(Record& out);
 
     void insert(Record record);
@@ -69,6 +73,9 @@ private:
     Page& root();
     Page& child(const Page& parent, std::size_t index);
     Page& descend(std::string_view key, int level);
+    bool stepInLeaf(Cursor& follow, std::string_view key, bool forward, Record& out);
+    bool onward(std::string_view key, bool orEqual, Record& out, Cursor* follow);
+    static bool answer(Page& leaf, std::size_t index, Record& out, Cursor* follow);
     void insertAt(Page& page, std::size_t index, Record record);
     void insertAtLevel(Record record, int level);
     void split(Page& page);

@@ -9,10 +9,18 @@
 
 namespace vtx {
 
+namespace {
+// Page bytes (fill measures) of the pages a store's cache keeps after trimming them, for
+// reading them again without the file: enough for the index pages and a good share of the
+// leaves of a large file.
+constexpr std::size_t kKeptPagesBudget = 64 << 20;
+}  // namespace
+
 Store::Store(std::unique_ptr<FileIo> file, StoreOptions options)
     : m_options(std::move(options)),
       m_file(std::move(file)),
-      m_cache([this](std::int32_t n) { return loadPage(n); }, &RecordTree::detachCursors),
+      m_cache([this](std::int32_t n) { return loadPage(n); }, &RecordTree::detachCursors,
+              kKeptPagesBudget),
       m_bands(m_header, *this),
       m_tree(m_cache, m_header, m_bands) {}
 
@@ -57,11 +65,35 @@ ErrorCode Store::next(std::string_view key, std::optional<Record>& out) {
     });
 }
 
+ErrorCode Store::next(std::string_view key, std::optional<Record>& out, Cursor& follow) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.next(key, record, &follow), std::move(record));
+    });
+}
+
 ErrorCode Store::previous(std::string_view key, std::optional<Record>& out) {
     return guarded([&] {
         checkHeader(internal::kDescentHeaderCheck);
         Record record;
         out = keptIf(m_tree.previous(key, record), std::move(record));
+    });
+}
+
+ErrorCode Store::previous(std::string_view key, std::optional<Record>& out, Cursor& follow) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.previous(key, record, &follow), std::move(record));
+    });
+}
+
+ErrorCode Store::atOrAfter(std::string_view key, std::optional<Record>& out) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        Record record;
+        out = keptIf(m_tree.atOrAfter(key, record), std::move(record));
     });
 }
 
@@ -344,16 +376,14 @@ std::unique_ptr<Page> Store::loadPage(std::int32_t number) {
     m_pageBuffer.resize(static_cast<std::size_t>(sizeClass) * kUnitSize);
     m_file.read(shadow == m_shadowOf.end() ? offset : shadow->second, m_pageBuffer);
 
-    ParsedPage parsed;
-    const int defect = parsePageImage(m_pageBuffer, parsed, nullptr);
-    if (defect != 0) raiseInternalError(defect);
-    check(parsed.header.ownOffset == offset, internal::kStoredSizeMismatch);
     auto page = std::make_unique<Page>();
-    page->level = parsed.header.level;
-    page->records = std::move(parsed.records);
+    PageHeader header;
+    const int defect = parsePageImage(m_pageBuffer, header, page->records, nullptr);
+    if (defect != 0) raiseInternalError(defect);
+    check(header.ownOffset == offset, internal::kStoredSizeMismatch);
+    page->level = header.level;
     page->fill = fillMeasure(page->records, page->level);
-    check(!page->records.empty() && page->fill == parsed.header.expandedSize,
-          internal::kRecordsMismatch);
+    check(!page->records.empty() && page->fill == header.expandedSize, internal::kRecordsMismatch);
     return page;
 }
 

@@ -69,6 +69,12 @@ public:
     ErrorCode find(std::string_view key, std::optional<Record>& out);
     ErrorCode next(std::string_view key, std::optional<Record>& out);
     ErrorCode previous(std::string_view key, std::optional<Record>& out);
+    // The same with a follow cursor, kept by the caller from one step to the next: a step
+    // that stays within the leaf of the record the cursor rests on needs no descent.
+    ErrorCode next(std::string_view key, std::optional<Record>& out, Cursor& follow);
+    ErrorCode previous(std::string_view key, std::optional<Record>& out, Cursor& follow);
+    // The record with this key, or else the first one after it.
+    ErrorCode atOrAfter(std::string_view key, std::optional<Record>& out);
     ErrorCode last(std::optional<Record>& out);
 
     // Leaves the read phase; every change needs it first.

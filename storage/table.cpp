@@ -365,7 +365,7 @@ ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos
     const std::string prefix = memoChunkPrefix(m_number, record);
     std::optional<Record> chunk;
     for (std::string at = prefix;;) {
-        if (const ErrorCode error = m_store.next(at, chunk); error != kOk) return error;
+        if (const ErrorCode error = m_store.next(at, chunk, m_memoRead); error != kOk) return error;
         if (!chunk || !chunk->key().starts_with(prefix)) break;
         const auto memo = static_cast<std::uint8_t>(chunk->key()[kMemoNumberAt]);
         if (memo < count) chunks[memo].emplace_back(chunk->data());

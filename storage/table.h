@@ -151,6 +151,7 @@ private:
     std::vector<std::unique_ptr<Cursor>> m_statistics;
     Cursor m_rowAppend;   // on the last data record added
     Cursor m_memoAppend;  // on the last memo chunk added
+    Cursor m_memoRead;    // on the last memo chunk read
     Cursor m_scratch;
     bool m_fullBuild = false;
     std::map<std::uint8_t, DynamicIndex> m_dynamicIndexes;  // the built ones

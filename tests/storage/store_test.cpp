@@ -354,6 +354,77 @@ TEST_F(StoreTest, ASecondHandleSeesCommitsAtItsNextOperation) {
     EXPECT_EQ(keysIn(*reader), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Enough records for a tree of a few hundred pages, far more than the cache keeps.
+std::vector<std::string> manyKeys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i)
+        keys.push_back("k" + std::to_string(100000 + i * 7));
+    return keys;
+}
+
+TEST_F(StoreTest, StepsWithAFollowCursorMatchStepsWithoutOne) {
+    auto store = open();
+    insertAll(*store, manyKeys(3000), 120);
+    // Between steps the records around the cursor change: an insertion just after it, a
+    // removal of the record it rests on, a split of its leaf by a run of insertions.
+    Cursor follow;
+    std::string at = "k";
+    int changes = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const bool forward = step % 700 < 600;
+        std::optional<Record> followed;
+        std::optional<Record> plain;
+        ASSERT_EQ(
+            forward ? store->next(at, followed, follow) : store->previous(at, followed, follow),
+            kOk);
+        ASSERT_EQ(forward ? store->next(at, plain) : store->previous(at, plain), kOk);
+        ASSERT_EQ(followed.has_value(), plain.has_value()) << at;
+        if (!plain) break;
+        ASSERT_EQ(followed->bytes, plain->bytes) << "step " << step << " from " << at;
+        at = std::string(plain->key());
+        if (step % 37 == 0) {
+            ASSERT_EQ(store->beginWrite(), kOk);
+            const int change = changes++ % 3;
+            if (change == 0) {
+                ASSERT_EQ(store->insert(at + "0", "inserted"), kOk);
+            } else if (change == 1) {
+                ASSERT_EQ(store->remove(at), kOk);
+            } else {
+                for (int i = 0; i < 40; ++i) {
+                    const std::string key = at + "1" + std::to_string(100 + i);
+                    ASSERT_EQ(store->insert(key, std::string(200, 's')), kOk);
+                }
+            }
+            ASSERT_EQ(store->endOperation(), kOk);
+        }
+    }
+    EXPECT_GT(changes, 40);
+}
+
+TEST_F(StoreTest, PagesTheCacheLetGoAreNotReadStaleAfterAnotherHandleCommits) {
+    auto writer = open();
+    auto reader = open();
+    const std::vector<std::string> keys = manyKeys(3000);
+    insertAll(*writer, keys, 120);
+    // A full walk makes the reader's cache let go of most pages.
+    ASSERT_EQ(keysIn(*reader), keys);
+    ASSERT_LT(reader->cachedUnchangedPages(), 100u);
+
+    ASSERT_EQ(writer->beginWrite(), kOk);
+    for (std::size_t i = 0; i < keys.size(); i += 100) {
+        ASSERT_EQ(writer->remove(keys[i]), kOk);
+        ASSERT_EQ(writer->insert(keys[i], "changed"), kOk);
+    }
+    ASSERT_EQ(writer->endOperation(), kOk);
+    for (std::size_t i = 0; i < keys.size(); i += 100) {
+        std::optional<Record> record;
+        ASSERT_EQ(reader->find(keys[i], record), kOk);
+        ASSERT_TRUE(record.has_value()) << keys[i];
+        EXPECT_EQ(record->data(), "changed") << keys[i];
+    }
+    reader->endOperation();
+}
+
 TEST_F(StoreTest, CompactionShrinksTheEndOfDataAndClosingCutsTheFile) {
     auto store = open();
     const std::vector<std::string> keys = numberedKeys(3000);
