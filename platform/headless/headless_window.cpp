@@ -1,0 +1,217 @@
+// Controls in memory and the user's input as a script.
+#include "platform/headless/headless_window.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/headless/headless_window_system.h"
+#include "runtime/key_codes.h"
+
+namespace rt::headless {
+
+HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescription& description,
+                               std::vector<Binding> bindings, HeadlessWindow* owner,
+                               EventQueue& events)
+    : m_system(system),
+      m_events(events),
+      m_owner(owner),
+      m_label(description.label),
+      m_title(description.title),
+      m_rect{0, 0, description.width, description.height},
+      m_bindings(std::move(bindings)),
+      m_timer(description.timer) {
+    std::size_t nextBinding = 0;
+    for (const ControlDescription& described : description.controls) {
+        Control& added = m_controls.emplace_back();
+        added.description = described;
+        added.rect = {described.x, described.y, described.width, described.height};
+        if (!described.bound) {
+            added.text = described.text;
+        } else if (nextBinding < m_bindings.size()) {
+            added.binding = static_cast<int>(nextBinding++);
+            added.text = m_bindings[added.binding].read();
+        }
+    }
+    if (m_owner) ++m_owner->m_modalChildren;
+    queue({EventKind::OpenWindow});
+}
+
+HeadlessWindow::~HeadlessWindow() {
+    if (!m_destroyed) m_system.gone(*this);
+}
+
+HeadlessWindow::Control& HeadlessWindow::control(int field) {
+    auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                              [field](const Control& c) { return c.description.field == field; });
+    if (field == 0 || found == m_controls.end())
+        throw std::invalid_argument(m_label + " has no control " + std::to_string(field));
+    return *found;
+}
+
+const HeadlessWindow::Control& HeadlessWindow::control(int field) const {
+    return const_cast<HeadlessWindow*>(this)->control(field);
+}
+
+void HeadlessWindow::display(int field) {
+    auto show = [this](Control& c) {
+        if (c.binding >= 0) c.text = m_bindings[c.binding].read();
+    };
+    if (field != 0) return show(control(field));
+    for (Control& c : m_controls)
+        show(c);
+}
+
+void HeadlessWindow::change(int field, const std::string& value) {
+    Control& c = control(field);
+    if (c.binding >= 0) m_bindings[c.binding].write(value);
+    c.text = value;
+}
+
+std::string HeadlessWindow::contents(int field) const {
+    return m_destroyed ? std::string() : control(field).text;
+}
+
+void HeadlessWindow::update(int field) {
+    Control& c = control(field);
+    if (c.binding >= 0) m_bindings[c.binding].write(c.text);
+}
+
+void HeadlessWindow::select(int field) {
+    auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                              [field](const Control& c) { return c.description.field == field; });
+    if (found == m_controls.end()) control(field);  // throws
+    // A prompt hands the focus to the control after it.
+    if (found->description.kind == ControlKind::Prompt && found + 1 != m_controls.end()) ++found;
+    const int target = found->description.field;
+    if (m_destroyed || target == m_focus) return;
+    m_focus = target;
+    queue({EventKind::Selected, target});
+}
+
+void HeadlessWindow::setEnabled(int field, bool enabled) {
+    control(field).enabled = enabled;
+}
+bool HeadlessWindow::enabled(int field) const {
+    return control(field).enabled;
+}
+void HeadlessWindow::setHidden(int field, bool hidden) {
+    control(field).hidden = hidden;
+}
+bool HeadlessWindow::hidden(int field) const {
+    return control(field).hidden;
+}
+
+void HeadlessWindow::setText(int field, const std::string& text) {
+    if (field == 0)
+        m_title = text;
+    else
+        control(field).text = text;
+}
+
+Rect HeadlessWindow::geometry(int field) const {
+    return field == 0 ? m_rect : control(field).rect;
+}
+
+void HeadlessWindow::setGeometry(int field, Rect rect) {
+    if (field == 0)
+        m_rect = rect;
+    else
+        control(field).rect = rect;
+}
+
+void HeadlessWindow::setTimer(int hundredths) {
+    m_timer = hundredths;
+    m_elapsed = 0;
+}
+
+void HeadlessWindow::addAlertKey(int field, int key) {
+    if (field != 0) control(field);
+    m_alertKeys.insert({field, key});
+}
+
+bool HeadlessWindow::takesInput(int field) const {
+    const Control& c = control(field);
+    return takesInput() && c.enabled && !c.hidden;
+}
+
+bool HeadlessWindow::type(int field, const std::string& text) {
+    if (!takesInput(field)) return false;
+    Control& c = control(field);
+    c.text = text;
+    if (c.binding >= 0) m_bindings[c.binding].write(text);
+    queue({EventKind::Accepted, field});
+    return true;
+}
+
+bool HeadlessWindow::press(int field) {
+    if (!takesInput(field)) return false;
+    queue({EventKind::Accepted, field});
+    return true;
+}
+
+bool HeadlessWindow::click(int field) {
+    if (!takesInput(field)) return false;
+    select(field);
+    return true;
+}
+
+bool HeadlessWindow::pressKey(int field, int key) {
+    if (!(field == 0 ? takesInput() : takesInput(field))) return false;
+    m_system.setKeyCode(key);
+    if (m_alertKeys.contains({field, key}) || m_alertKeys.contains({0, key})) {
+        queue({EventKind::AlertKey, field, key});
+    } else if (key == key::Enter) {
+        auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
+        auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
+        if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
+    }
+    return true;
+}
+
+bool HeadlessWindow::closeBox() {
+    return send({EventKind::CloseWindow});
+}
+
+bool HeadlessWindow::resize(int width, int height) {
+    if (!takesInput()) return false;
+    m_rect.width = width;
+    m_rect.height = height;
+    queue({EventKind::Sized});
+    return true;
+}
+
+bool HeadlessWindow::send(Event event) {
+    if (!(event.field == 0 ? takesInput() : takesInput(event.field))) return false;
+    queue(event);
+    return true;
+}
+
+void HeadlessWindow::destroy() {
+    if (m_destroyed) return;
+    std::vector<HeadlessWindow*> owned;
+    for (HeadlessWindow* w : m_system.windows())
+        if (w->m_owner == this) owned.push_back(w);
+    for (auto w = owned.rbegin(); w != owned.rend(); ++w)
+        (*w)->destroy();
+    m_destroyed = true;
+    m_system.gone(*this);
+    m_events.windowGone();
+}
+
+std::string HeadlessWindow::shown(int field) const {
+    const Control& c = control(field);
+    return c.description.password ? std::string(c.text.size(), '*') : c.text;
+}
+
+void HeadlessWindow::tick(int hundredths) {
+    if (m_timer <= 0) return;
+    m_elapsed += hundredths;
+    for (; m_elapsed >= m_timer; m_elapsed -= m_timer)
+        queue({EventKind::Timer});
+}
+
+void HeadlessWindow::ownedGone(HeadlessWindow& owned) {
+    if (owned.m_owner == this) --m_modalChildren;
+}
+
+}  // namespace rt::headless

@@ -1,0 +1,115 @@
+// HeadlessWindow: one window in memory. Its controls hold their text, focus, enabled and
+// hidden state and geometry; bound controls read and write the procedure's variables.
+//
+// The script side plays the user. Input is refused (the call answers false and changes
+// nothing) while the window is blocked by a modal window it owns, after it was destroyed, or
+// when the control is disabled or hidden. Destroying a window from outside destroys the
+// windows it owns first, then ends its procedure's wait with the empty event.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/binding.h"
+#include "runtime/event.h"
+#include "runtime/event_queue.h"
+#include "runtime/window_description.h"
+#include "runtime/window_peer.h"
+
+namespace rt::headless {
+
+class HeadlessWindowSystem;
+
+class HeadlessWindow : public WindowPeer {
+public:
+    HeadlessWindow(HeadlessWindowSystem& system, const WindowDescription& description,
+                   std::vector<Binding> bindings, HeadlessWindow* owner, EventQueue& events);
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+    ~HeadlessWindow() override;
+
+    // WindowPeer. An unknown field number throws std::invalid_argument: a procedure naming a
+    // control its window does not have is a fault the tests must see.
+    void display(int field) override;
+    void change(int field, const std::string& value) override;
+    std::string contents(int field) const override;
+    void update(int field) override;
+    void select(int field) override;
+    int focus() const override { return m_focus; }
+    void setEnabled(int field, bool enabled) override;
+    bool enabled(int field) const override;
+    void setHidden(int field, bool hidden) override;
+    bool hidden(int field) const override;
+    void setText(int field, const std::string& text) override;
+    Rect geometry(int field) const override;
+    void setGeometry(int field, Rect rect) override;
+    void setTimer(int hundredths) override;
+    void addAlertKey(int field, int key) override;
+
+    // The user: types into a control and leaves it (written back, Accepted).
+    bool type(int field, const std::string& text);
+    // Clicks a button (Accepted).
+    bool press(int field);
+    // Moves the focus to a control (Selected when the focus changes).
+    bool click(int field);
+    // Presses a key in a control: a registered alert key of the control or the window gives
+    // AlertKey; Enter otherwise presses the default button. Sets the last key code.
+    bool pressKey(int field, int key);
+    // Clicks the close box (CloseWindow).
+    bool closeBox();
+    // Resizes the window (Sized).
+    bool resize(int width, int height);
+    // Any other input event, e.g. NewSelection or a scroll event on a list.
+    bool send(Event event);
+    // The window is destroyed from outside, with the windows it owns.
+    void destroy();
+
+    // Inspection.
+    const std::string& label() const noexcept { return m_label; }
+    const std::string& title() const noexcept { return m_title; }
+    // The text as the user sees it: asterisks for a password entry.
+    std::string shown(int field) const;
+    bool blocked() const noexcept { return m_modalChildren > 0; }
+    bool destroyed() const noexcept { return m_destroyed; }
+    int timer() const noexcept { return m_timer; }
+    HeadlessWindow* owner() const noexcept { return m_owner; }
+
+    // Called by the system: time passes; an owned window is gone.
+    void tick(int hundredths);
+    void ownedGone(HeadlessWindow& owned);
+
+private:
+    struct Control {
+        ControlDescription description;
+        std::string text;
+        bool enabled = true;
+        bool hidden = false;
+        Rect rect;
+        int binding = -1;  // index into m_bindings
+    };
+
+    Control& control(int field);
+    const Control& control(int field) const;
+    bool takesInput() const noexcept { return !m_destroyed && m_modalChildren == 0; }
+    bool takesInput(int field) const;
+    void queue(Event event) { m_events.push(event); }
+
+    HeadlessWindowSystem& m_system;
+    EventQueue& m_events;
+    HeadlessWindow* m_owner;
+    std::string m_label;
+    std::string m_title;
+    Rect m_rect;
+    std::vector<Control> m_controls;
+    std::vector<Binding> m_bindings;
+    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    int m_focus = 0;
+    int m_timer = 0;
+    int m_elapsed = 0;
+    int m_modalChildren = 0;
+    bool m_destroyed = false;
+};
+
+}  // namespace rt::headless

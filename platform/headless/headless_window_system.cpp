@@ -1,0 +1,76 @@
+// Opening windows in memory, scripted answers and the test's clock.
+#include "platform/headless/headless_window_system.h"
+
+#include <algorithm>
+
+#include "platform/headless/headless_window.h"
+
+namespace rt::headless {
+
+HeadlessWindowSystem::~HeadlessWindowSystem() = default;
+
+std::unique_ptr<WindowPeer> HeadlessWindowSystem::open(const WindowDescription& description,
+                                                       std::vector<Binding> bindings,
+                                                       WindowPeer* owner, EventQueue& events) {
+    auto window = std::make_unique<HeadlessWindow>(*this, description, std::move(bindings),
+                                                   static_cast<HeadlessWindow*>(owner), events);
+    m_windows.push_back(window.get());
+    return window;
+}
+
+void HeadlessWindowSystem::gone(HeadlessWindow& window) {
+    std::erase(m_windows, &window);
+    if (HeadlessWindow* owner = window.owner()) owner->ownedGone(window);
+}
+
+HeadlessWindow* HeadlessWindowSystem::find(std::string_view label) const {
+    auto found = std::find_if(m_windows.rbegin(), m_windows.rend(),
+                              [label](const HeadlessWindow* w) { return w->label() == label; });
+    return found == m_windows.rend() ? nullptr : *found;
+}
+
+void HeadlessWindowSystem::showMessage(const MessageBox& box, Reply<int> answer) {
+    m_messagesShown.push_back(box);
+    if (m_messageAnswers.empty()) {
+        m_openMessages.push_back(std::move(answer));
+        return;
+    }
+    answer.set(m_messageAnswers.front());
+    m_messageAnswers.pop_front();
+}
+
+void HeadlessWindowSystem::answerMessage(int button) {
+    if (m_openMessages.empty()) {
+        m_messageAnswers.push_back(button);
+        return;
+    }
+    m_openMessages.front().set(button);
+    m_openMessages.pop_front();
+}
+
+void HeadlessWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {
+    m_popupsShown.push_back(menu);
+    if (m_popupChoices.empty()) {
+        m_openPopups.push_back({menu, std::move(answer)});
+        return;
+    }
+    answer.set(menu.choose(m_popupChoices.front()));
+    m_popupChoices.pop_front();
+}
+
+void HeadlessWindowSystem::choosePopup(int item) {
+    if (m_openPopups.empty()) {
+        m_popupChoices.push_back(item);
+        return;
+    }
+    OpenPopup& open = m_openPopups.front();
+    open.answer.set(open.menu.choose(item));
+    m_openPopups.pop_front();
+}
+
+void HeadlessWindowSystem::advance(int hundredths) {
+    for (HeadlessWindow* window : std::vector<HeadlessWindow*>(m_windows))
+        window->tick(hundredths);
+}
+
+}  // namespace rt::headless

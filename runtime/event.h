@@ -1,0 +1,45 @@
+// Event: what a window's accept() yields, one at a time.
+//
+// `field` is the field number of the control concerned, 0 for window events; `key` is the
+// key code of an alert-key event. An event of kind None is false: accept() yields it once the
+// window is gone (closed by the procedure or destroyed from outside), ending the loop.
+#pragma once
+
+namespace rt {
+
+enum class EventKind {
+    None,
+    // Control events.
+    Accepted,      // a control's value or a button press is complete
+    NewSelection,  // list, sheet or spin moved to another item
+    TabChanging,
+    Selected,  // a control gained focus
+    AlertKey,  // a registered alert key was pressed (Event::key)
+    Rejected,  // a typed value did not fit its picture or range
+    ScrollUp,
+    ScrollDown,
+    PageUp,
+    PageDown,
+    ScrollTop,
+    ScrollBottom,
+    ScrollDrag,  // the list's scroll-bar thumb was released
+    // Window events.
+    OpenWindow,
+    CloseWindow,
+    CloseDown,
+    GainFocus,
+    Timer,
+    Sized,
+    Completed,  // end of the accept-all pass
+};
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int field = 0;
+    int key = 0;
+
+    explicit operator bool() const noexcept { return kind != EventKind::None; }
+    bool operator==(const Event&) const = default;
+};
+
+}  // namespace rt

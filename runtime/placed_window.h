@@ -1,0 +1,35 @@
+// The window that window placement acts on, as the window system provides it. Positions and
+// sizes are in dialog units of the window's font; the position is the window's top-left corner
+// in its parent (the frame's client area for document windows, the screen for the others).
+#pragma once
+
+namespace rt {
+
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+class PlacedWindow {
+public:
+    virtual ~PlacedWindow() = default;
+
+    // The current position and size; those of the normal state unless maximised or minimised.
+    virtual WindowRect rect() const = 0;
+    virtual void setRect(const WindowRect& rect) = 0;
+
+    virtual bool isMaximised() const = 0;
+    // True maximises; false returns a maximised window to its normal state and does nothing
+    // to one that is not maximised.
+    virtual void setMaximised(bool maximised) = 0;
+
+    virtual bool isMinimised() const = 0;
+    // Whether the window has a frame the user can resize.
+    virtual bool isResizable() const = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+// Starting threads and posting to them.
+#include "runtime/runtime.h"
+
+#include <memory>
+
+#include "runtime/window.h"
+
+namespace rt {
+
+namespace {
+
+// The top-level task of a thread: owns the context for as long as the procedure runs.
+Task<void> runThread(std::unique_ptr<ThreadContext> context, Procedure procedure) {
+    co_await procedure(*context);
+}
+
+}  // namespace
+
+int Runtime::start(Procedure procedure) {
+    const int thread = ++m_lastThread;
+    m_scheduler.start(
+        runThread(std::make_unique<ThreadContext>(*this, thread), std::move(procedure)));
+    return thread;
+}
+
+void Runtime::post(int thread, Event event) {
+    auto found = m_threads.find(thread);
+    if (found == m_threads.end()) return;
+    if (Window* window = found->second->topWindow()) window->post(event.kind, event.field);
+}
+
+}  // namespace rt

@@ -1,0 +1,51 @@
+// Runtime: the root of a running program: its program-wide values, the window system, the
+// scheduler and the table of running threads.
+//
+// Invariants: thread numbers start at 1 and are never reused; a thread is in the table while
+// its context lives. Destroying the runtime destroys every remaining thread (innermost
+// procedure first) while the window system and the thread table still exist.
+#pragma once
+
+#include <map>
+
+#include "runtime/event.h"
+#include "runtime/program.h"
+#include "runtime/scheduler.h"
+#include "runtime/thread_context.h"
+
+namespace rt {
+
+class WindowSystem;
+
+class Runtime {
+public:
+    explicit Runtime(WindowSystem& windows) : m_windows(windows) {}
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Program& program() noexcept { return m_program; }
+    WindowSystem& windows() noexcept { return m_windows; }
+    Scheduler& scheduler() noexcept { return m_scheduler; }
+
+    // Starts `procedure` as an independent top-level task with a context of its own; it runs
+    // at the next scheduler step. Answers its thread number.
+    int start(Procedure procedure);
+    bool running(int thread) const { return m_threads.contains(thread); }
+    std::size_t threadCount() const noexcept { return m_threads.size(); }
+
+    // Posts an event to the topmost window of a thread; nothing when the thread has ended or
+    // has no window open.
+    void post(int thread, Event event);
+
+    void enrol(ThreadContext& context) { m_threads[context.thread()] = &context; }
+    void leave(ThreadContext& context) { m_threads.erase(context.thread()); }
+
+private:
+    Program m_program;
+    WindowSystem& m_windows;
+    std::map<int, ThreadContext*> m_threads;
+    int m_lastThread = 0;
+    Scheduler m_scheduler;  // declared last: its tasks are destroyed before everything else
+};
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+// ThreadContext: everything that belongs to one started procedure and the modal procedures
+// it calls (a "thread"): its number, its open windows, and its own file state.
+//
+// Invariants: a context lives exactly as long as its thread's top-level task; its windows
+// form a stack (a modal callee's window above its caller's), and a window opened while
+// another of the thread is open is modal to that one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/message_box.h"
+#include "runtime/reply.h"
+#include "runtime/task.h"
+
+namespace rt {
+
+class Runtime;
+class Scheduler;
+class Window;
+class WindowSystem;
+struct Program;
+
+class ThreadContext;
+// A procedure that can be started on a thread of its own.
+using Procedure = std::function<Task<void>(ThreadContext&)>;
+
+class ThreadContext {
+public:
+    ThreadContext(Runtime& runtime, int thread);
+    ThreadContext(const ThreadContext&) = delete;
+    ThreadContext& operator=(const ThreadContext&) = delete;
+    ~ThreadContext();
+
+    int thread() const noexcept { return m_thread; }
+    Runtime& runtime() noexcept { return m_runtime; }
+    Program& program() noexcept;
+    WindowSystem& windows() noexcept;
+    Scheduler& scheduler() noexcept;
+
+    // Starts `procedure` on a new thread; answers its thread number.
+    int start(Procedure procedure);
+
+    // Shows a message box; await the reply for the button pressed.
+    Reply<int> message(const MessageBox& box);
+    // Shows a popup menu built from text; await the reply for the item chosen (0: none).
+    Reply<int> popup(std::string_view items);
+
+    // The thread's use counter of a data file, by the file's name; 0 until first used.
+    int& useCount(const std::string& file) { return m_useCounts[file]; }
+
+    // The thread's topmost open window, or null.
+    Window* topWindow() const noexcept { return m_windows.empty() ? nullptr : m_windows.back(); }
+    void pushWindow(Window& window) { m_windows.push_back(&window); }
+    void removeWindow(Window& window);
+
+private:
+    Runtime& m_runtime;
+    int m_thread;
+    std::vector<Window*> m_windows;
+    std::map<std::string, int, std::less<>> m_useCounts;
+};
+
+}  // namespace rt

@@ -1,0 +1,127 @@
+// Opening and driving a window, and the accept-all pass.
+#include "runtime/window.h"
+
+#include "runtime/thread_context.h"
+#include "runtime/window_system.h"
+
+namespace rt {
+
+namespace {
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+Window::Window(ThreadContext& context, const WindowDescription& description,
+               std::vector<Binding> bindings)
+    : m_context(context), m_description(description), m_events(context.scheduler()) {
+    Window* owner = context.topWindow();
+    WindowPeer* ownerPeer = owner ? owner->m_peer.get() : nullptr;
+    m_peer = context.windows().open(m_description, std::move(bindings), ownerPeer, m_events);
+    context.pushWindow(*this);
+}
+
+Window::~Window() {
+    close();
+}
+
+void Window::close() {
+    if (!m_peer) return;
+    m_context.removeWindow(*this);
+    m_peer.reset();
+    endAcceptAll();
+    m_events.windowGone();
+}
+
+bool Window::hasNext() {
+    if (m_events.empty() && inAcceptAll() && !m_events.gone()) stepAcceptAll();
+    return !m_events.empty() || m_events.gone();
+}
+
+void Window::stepAcceptAll() {
+    const std::vector<ControlDescription>& controls = m_description.controls;
+    while (m_passNext < static_cast<int>(controls.size())) {
+        const ControlDescription& control = controls[m_passNext++];
+        if (!control.bound || !m_peer->enabled(control.field) || m_peer->hidden(control.field))
+            continue;
+        if (control.required && blank(m_peer->contents(control.field))) {
+            endAcceptAll();
+            m_peer->select(control.field);
+            return;
+        }
+        m_peer->update(control.field);
+        m_events.push({EventKind::Accepted, control.field});
+        return;
+    }
+    endAcceptAll();
+    m_events.push({EventKind::Completed});
+}
+
+void Window::display(int field) {
+    if (m_peer) m_peer->display(field);
+}
+
+void Window::change(int field, const std::string& value) {
+    if (m_peer) m_peer->change(field, value);
+}
+
+std::string Window::contents(int field) const {
+    return m_peer ? m_peer->contents(field) : "";
+}
+
+void Window::select(int field) {
+    endAcceptAll();
+    if (m_peer) m_peer->select(field);
+}
+
+int Window::focus() const {
+    return m_peer ? m_peer->focus() : 0;
+}
+
+void Window::acceptAll() {
+    if (m_peer) m_passNext = 0;
+}
+
+void Window::post(EventKind kind, int field) {
+    m_events.push({kind, field});
+}
+
+void Window::enable(int field, bool enabled) {
+    if (m_peer) m_peer->setEnabled(field, enabled);
+}
+
+bool Window::enabled(int field) const {
+    return m_peer && m_peer->enabled(field);
+}
+
+void Window::hide(int field, bool hidden) {
+    if (m_peer) m_peer->setHidden(field, hidden);
+}
+
+bool Window::hidden(int field) const {
+    return m_peer && m_peer->hidden(field);
+}
+
+void Window::setText(int field, const std::string& text) {
+    if (m_peer) m_peer->setText(field, text);
+}
+
+Rect Window::geometry(int field) const {
+    return m_peer ? m_peer->geometry(field) : Rect{};
+}
+
+void Window::setGeometry(int field, Rect rect) {
+    if (m_peer) m_peer->setGeometry(field, rect);
+}
+
+void Window::setTimer(int hundredths) {
+    if (m_peer) m_peer->setTimer(hundredths);
+}
+
+void Window::addAlertKey(int key, int field) {
+    if (m_peer) m_peer->addAlertKey(field, key);
+}
+
+}  // namespace rt

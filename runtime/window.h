@@ -1,0 +1,100 @@
+// Window: a procedure's open window and its event loop.
+//
+//     rt::Window win(ctx, description, {rt::bind(name), rt::bind(count)});
+//     while (rt::Event ev = co_await win.accept()) { ... }
+//
+// The window opens in the constructor (modal to the thread's topmost window, if any) and
+// closes in the destructor or close(). accept() suspends the procedure until the window has
+// an event; it yields the empty event once the window is closed or destroyed from outside.
+//
+// The accept-all pass (acceptAll()) walks the bound controls in description order, skipping
+// disabled and hidden ones: each is written back to its variable and yields Accepted; when
+// all pass, Completed follows. A required control that is blank ends the pass and gets the
+// focus instead, as does any select() by the procedure. inAcceptAll() is true until the pass
+// ends.
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/binding.h"
+#include "runtime/event.h"
+#include "runtime/event_queue.h"
+#include "runtime/geometry.h"
+#include "runtime/window_description.h"
+#include "runtime/window_peer.h"
+
+namespace rt {
+
+class ThreadContext;
+
+class Window {
+public:
+    Window(ThreadContext& context, const WindowDescription& description,
+           std::vector<Binding> bindings = {});
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    class Accept {
+    public:
+        explicit Accept(Window& window) noexcept : m_window(window) {}
+        bool await_ready() { return m_window.hasNext(); }
+        template <typename P>
+        void await_suspend(std::coroutine_handle<P> waiter) noexcept {
+            m_window.m_events.wakeup().park(waiter);
+        }
+        Event await_resume() {
+            m_window.m_events.wakeup().resumed();
+            return m_window.m_events.take();
+        }
+
+    private:
+        Window& m_window;
+    };
+    // The next event; the empty event when the window is gone.
+    Accept accept() noexcept { return Accept(*this); }
+
+    void close();
+    bool isOpen() const noexcept { return m_peer && !m_events.gone(); }
+
+    void display(int field = 0);
+    void change(int field, const std::string& value);
+    std::string contents(int field) const;
+    void select(int field);
+    int focus() const;
+    void acceptAll();
+    bool inAcceptAll() const noexcept { return m_passNext >= 0; }
+
+    // Queues an event for this window's own loop.
+    void post(EventKind kind, int field = 0);
+
+    void enable(int field, bool enabled = true);
+    void disable(int field) { enable(field, false); }
+    bool enabled(int field) const;
+    void hide(int field, bool hidden = true);
+    void unhide(int field) { hide(field, false); }
+    bool hidden(int field) const;
+    void setText(int field, const std::string& text);
+    Rect geometry(int field = 0) const;
+    void setGeometry(int field, Rect rect);
+    void setTimer(int hundredths);
+    void addAlertKey(int key, int field = 0);
+
+private:
+    // Feeds the next step of an accept-all pass when nothing else is queued; true when an
+    // event (or the window's end) is there to take.
+    bool hasNext();
+    void stepAcceptAll();
+    void endAcceptAll() noexcept { m_passNext = -1; }
+
+    ThreadContext& m_context;
+    WindowDescription m_description;
+    EventQueue m_events;
+    std::unique_ptr<WindowPeer> m_peer;
+    int m_passNext = -1;  // index into the description's controls; -1 outside a pass
+};
+
+}  // namespace rt

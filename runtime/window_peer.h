@@ -1,0 +1,46 @@
+// WindowPeer: one open window as the platform implements it. rt::Window owns its peer and
+// drives it; the peer pushes its window's events into the EventQueue it was opened with.
+//
+// Field 0 names the window itself (its caption, its geometry). Once the window was destroyed
+// from outside, every operation is a no-op and contents() answers an empty text.
+#pragma once
+
+#include <string>
+
+#include "runtime/geometry.h"
+
+namespace rt {
+
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+
+    // Copies bound variables into their controls: one control, or all for field 0.
+    virtual void display(int field) = 0;
+    // Sets a control's variable and its displayed value.
+    virtual void change(int field, const std::string& value) = 0;
+    // The control's current text.
+    virtual std::string contents(int field) const = 0;
+    // Writes the control's current text back to its variable.
+    virtual void update(int field) = 0;
+    // Gives a control the focus; a prompt passes it to the control after it. A focus change
+    // is reported as a Selected event.
+    virtual void select(int field) = 0;
+    virtual int focus() const = 0;
+
+    virtual void setEnabled(int field, bool enabled) = 0;
+    virtual bool enabled(int field) const = 0;
+    virtual void setHidden(int field, bool hidden) = 0;
+    virtual bool hidden(int field) const = 0;
+    // Field 0 sets the window's caption.
+    virtual void setText(int field, const std::string& text) = 0;
+    virtual Rect geometry(int field) const = 0;
+    virtual void setGeometry(int field, Rect rect) = 0;
+
+    // Interval of the periodic timer event, hundredths of a second; 0 stops it.
+    virtual void setTimer(int hundredths) = 0;
+    // Makes `key` produce AlertKey events on the control (or the window for field 0).
+    virtual void addAlertKey(int field, int key) = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,51 @@
+// WindowSystem: what procedures need of the platform beyond a single window.
+//
+// A window opened with an owner is modal to that owner only: it blocks the owner's input
+// while it is open; every other window stays usable. Message boxes and popup menus answer
+// through a Reply that the procedure awaits (ThreadContext::message, ::popup), so waiting for
+// the answer blocks no other procedure.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/binding.h"
+#include "runtime/message_box.h"
+#include "runtime/popup_menu.h"
+#include "runtime/reply.h"
+#include "runtime/window_description.h"
+#include "runtime/window_peer.h"
+
+namespace rt {
+
+class EventQueue;
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // Builds and shows a window; its first event is OpenWindow. `owner` may be null.
+    virtual std::unique_ptr<WindowPeer> open(const WindowDescription& description,
+                                             std::vector<Binding> bindings, WindowPeer* owner,
+                                             EventQueue& events) = 0;
+
+    // Shows a message box; `answer` is set to the value of the button pressed.
+    virtual void showMessage(const MessageBox& box, Reply<int> answer) = 0;
+    // Shows a popup menu at the mouse position; `answer` is set to the chosen item's number,
+    // or 0 when the menu is dismissed.
+    virtual void showPopup(const PopupMenu& menu, Reply<int> answer) = 0;
+
+    // The clipboard holds plain text.
+    virtual std::string clipboardText() const = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+
+    virtual void setWaitCursor(bool waiting) = 0;
+    virtual void beep() = 0;
+
+    // The last key code the user produced; procedures may clear it.
+    virtual int keyCode() const = 0;
+    virtual void setKeyCode(int key) = 0;
+};
+
+}  // namespace rt
