@@ -3,24 +3,17 @@
 // in its parent (the frame's client area for document windows, the screen for the others).
 #pragma once
 
+#include "runtime/geometry.h"
+
 namespace rt {
-
-struct WindowRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const WindowRect&, const WindowRect&) = default;
-};
 
 class PlacedWindow {
 public:
     virtual ~PlacedWindow() = default;
 
     // The current position and size; those of the normal state unless maximised or minimised.
-    virtual WindowRect rect() const = 0;
-    virtual void setRect(const WindowRect& rect) = 0;
+    virtual Rect rect() const = 0;
+    virtual void setRect(const Rect& rect) = 0;
 
     virtual bool isMaximised() const = 0;
     // True maximises; false returns a maximised window to its normal state and does nothing

@@ -41,7 +41,7 @@ bool SaveWindowPlace(PlacedWindow& window, const std::filesystem::path& iniFile,
 
     IniFile ini(iniFile);
     if (!ini.load()) return false;
-    const WindowRect rect = window.rect();
+    const Rect rect = window.rect();
     // Written in this order, so a new section lists its keys this way.
     const bool set = ini.setValue(section, kMaximize, maximised ? "Yes" : "No") &&
                      ini.setValue(section, kXPosit, std::to_string(rect.x)) &&
@@ -62,7 +62,7 @@ void RestoreWindowPlace(PlacedWindow& window, const std::filesystem::path& iniFi
         const int y = storedNumber(ini, section, kYPosit);
         if (y != 0 && !window.isResizable()) {
             // A fixed frame keeps its described size wherever it goes.
-            const WindowRect rect = window.rect();
+            const Rect rect = window.rect();
             window.setRect({x, y, rect.width, rect.height});
         } else if (y != 0) {
             const int width = storedSize(ini, section, kWidth);

@@ -16,18 +16,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The placement a window has from its description, before anything is restored.
-constexpr WindowRect kDescribed{10, 12, 150, 100};
+constexpr Rect kDescribed{10, 12, 150, 100};
 // Where a maximised window sits: the whole of its parent.
-constexpr WindowRect kParentArea{0, 0, 400, 220};
+constexpr Rect kParentArea{0, 0, 400, 220};
 
 // A window that remembers its normal placement while maximised, as a real one does.
 class FakeWindow : public PlacedWindow {
 public:
-    explicit FakeWindow(bool resizable = true, WindowRect normal = kDescribed)
+    explicit FakeWindow(bool resizable = true, Rect normal = kDescribed)
         : m_normal(normal), m_resizable(resizable) {}
 
-    WindowRect rect() const override { return m_maximised ? kParentArea : m_normal; }
-    void setRect(const WindowRect& rect) override { m_normal = rect; }
+    Rect rect() const override { return m_maximised ? kParentArea : m_normal; }
+    void setRect(const Rect& rect) override { m_normal = rect; }
     bool isMaximised() const override { return m_maximised; }
     void setMaximised(bool maximised) override {
         m_maximised = maximised;
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    WindowRect m_normal;
+    Rect m_normal;
     bool m_resizable;
     bool m_maximised = false;
     bool m_minimised = false;
@@ -72,7 +72,7 @@ TEST_F(WindowPlaceTest, RoundTripWritesTheKeysInOrderAndKeepsOtherEntries) {
 
     FakeWindow opening;
     RestoreWindowPlace(opening, m_ini, "BrowseUsers");
-    EXPECT_EQ(opening.rect(), (WindowRect{30, 40, 200, 120}));
+    EXPECT_EQ(opening.rect(), (Rect{30, 40, 200, 120}));
     EXPECT_FALSE(opening.isMaximised());
 
     // Another procedure's section is separate.
@@ -93,7 +93,7 @@ TEST_F(WindowPlaceTest, MaximisedWindowReopensMaximisedOverItsNormalPlacement) {
     RestoreWindowPlace(opening, m_ini, "DisplayAll");
     EXPECT_TRUE(opening.isMaximised());
     opening.setMaximised(false);
-    EXPECT_EQ(opening.rect(), (WindowRect{30, 40, 200, 120}));
+    EXPECT_EQ(opening.rect(), (Rect{30, 40, 200, 120}));
 }
 
 TEST_F(WindowPlaceTest, MinimisedWindowLeavesTheStoredPlacementAlone) {
@@ -131,7 +131,7 @@ TEST_F(WindowPlaceTest, FixedFrameMovesButKeepsItsDescribedSize) {
 
     FakeWindow opening(false);
     RestoreWindowPlace(opening, m_ini, "ConfirmPassword");
-    EXPECT_EQ(opening.rect(), (WindowRect{30, 40, kDescribed.width, kDescribed.height}));
+    EXPECT_EQ(opening.rect(), (Rect{30, 40, kDescribed.width, kDescribed.height}));
 }
 
 TEST_F(WindowPlaceTest, DeletedIniResetsTheWindow) {
@@ -158,7 +158,7 @@ TEST_F(WindowPlaceTest, RestoreFromStoredValues) {
         std::string section;  // the lines of [Main]
         bool resizable;
         bool openMaximised;
-        WindowRect expectedRect;
+        Rect expectedRect;
         bool expectedMaximised;
     };
     const Case cases[] = {
