@@ -47,6 +47,13 @@ protected:
         }
     }
 
+    void createWithRows(const Declaration& declaration, const std::vector<std::string>& names) {
+        TableHandle table = handleOf(declaration);
+        ASSERT_EQ(table.create(), kOk);
+        ASSERT_EQ(table.open(), kOk);
+        addRows(table, names);
+    }
+
     // The names and notes in the order of a key, read through a fresh handle.
     std::vector<std::string> walk(const Declaration& declaration, std::uint8_t key) {
         TableHandle table = handleOf(declaration);
@@ -89,16 +96,8 @@ protected:
 };
 
 TEST_F(DriverTransferTest, CopyIntoAnotherFileRenumbersEveryRecord) {
-    {
-        TableHandle neighbour = handleOf(m_neighbour);
-        ASSERT_EQ(neighbour.create(), kOk);
-        ASSERT_EQ(neighbour.open(), kOk);
-        addRows(neighbour, {"X1", "X2", "X3", "X4", "X5"});
-        TableHandle source = handleOf(m_source);
-        ASSERT_EQ(source.create(), kOk);
-        ASSERT_EQ(source.open(), kOk);
-        addRows(source, {"BOB", "ANN", "CAROL"});
-    }
+    createWithRows(m_neighbour, {"X1", "X2", "X3", "X4", "X5"});
+    createWithRows(m_source, {"BOB", "ANN", "CAROL"});
     TableHandle source = handleOf(m_source);
     ASSERT_EQ(source.copy("other\\!copy"), kOk);
     EXPECT_FALSE(source.flags().has(StateFlag::Open));
@@ -122,12 +121,8 @@ TEST_F(DriverTransferTest, CopyIntoAnotherFileRenumbersEveryRecord) {
 
 TEST_F(DriverTransferTest, RenameMovesTheTableOutOfItsFile) {
     const Declaration staying = withGroupKey("list\\!staying");
-    for (const Declaration* d : {&m_source, &staying}) {
-        TableHandle table = handleOf(*d);
-        ASSERT_EQ(table.create(), kOk);
-        ASSERT_EQ(table.open(), kOk);
-        addRows(table, {"ANN", "BOB", "CAROL"});
-    }
+    for (const Declaration* d : {&m_source, &staying})
+        createWithRows(*d, {"ANN", "BOB", "CAROL"});
     TableHandle source = handleOf(m_source);
     ASSERT_EQ(source.rename("other\\!copy"), kOk);
 
@@ -139,12 +134,7 @@ TEST_F(DriverTransferTest, RenameMovesTheTableOutOfItsFile) {
 }
 
 TEST_F(DriverTransferTest, RenameWithinTheFileKeepsTheTableNumber) {
-    {
-        TableHandle table = handleOf(m_source);
-        ASSERT_EQ(table.create(), kOk);
-        ASSERT_EQ(table.open(), kOk);
-        addRows(table, {"ANN", "BOB", "CAROL"});
-    }
+    createWithRows(m_source, {"ANN", "BOB", "CAROL"});
     const std::uint32_t before = recordNumberOf(m_source, "BOB");
     TableHandle source = handleOf(m_source);
     ASSERT_EQ(source.rename("list\\!people"), kOk);
@@ -174,14 +164,8 @@ TEST_F(DriverTransferTest, AppendedRowsKeepTheirLoweredBuildMark) {
 }
 
 TEST_F(DriverTransferTest, RefusedTransfersChangeNothing) {
-    {
-        TableHandle table = handleOf(m_source);
-        ASSERT_EQ(table.create(), kOk);
-        ASSERT_EQ(table.open(), kOk);
-        addRows(table, {"ANN", "BOB", "CAROL"});
-        TableHandle other = handleOf(m_copy);
-        ASSERT_EQ(other.create(), kOk);
-    }
+    createWithRows(m_source, {"ANN", "BOB", "CAROL"});
+    createWithRows(m_copy, {});
     TableHandle source = handleOf(m_source);
     EXPECT_EQ(source.rename("other\\!copy"), kAccessDenied);  // the target exists
     EXPECT_EQ(source.copy("list\\!users"), kAccessDenied);    // onto itself
