@@ -5,7 +5,8 @@
 //   (0) a bare write and fdatasync of one block on the same disk: the floor of a commit
 //   (1) single adds, each committed and on disk when it returns; ours also against four
 //       bare flushes
-//   (2) adds in bulk: ours in stream mode, SQLite in one transaction
+//   (2) adds in bulk: ours in stream mode and ours in one transaction, SQLite in one
+//       transaction
 //   (3) one user's entries read in each order of the password list, from the user's first
 //       entry until the user changes, every row with its memos
 //   (4) the first page of the list: open the file and read the first 20 rows of one user's
@@ -85,6 +86,7 @@ constexpr PageRead kPageReadBig{
     kBigFileCount};
 
 const std::string kDisk = "disk";
+const std::string kOursTransaction = "ours-transaction";
 
 struct Engine {
     std::string name;
@@ -99,6 +101,15 @@ std::vector<Engine> engines() {
         {kSqliteEngines[1],
          [](const std::filesystem::path& dir) { return openSqlitePasswordFile(dir, "WAL"); }},
     };
+}
+
+// (2) also runs ours with the adds in one transaction instead of stream mode.
+std::vector<Engine> bulkEngines() {
+    std::vector<Engine> all = engines();
+    all.push_back({kOursTransaction, [](const std::filesystem::path& dir) {
+                       return openDriverPasswordFile(dir, BulkMode::Transaction);
+                   }});
+    return all;
 }
 
 Results& results() {
@@ -226,7 +237,7 @@ void runPageRead(benchmark::State& state, const Comparison& comparison, const En
 void registerBenchmarks() {
     registerOnce(benchmarkName(kBareFlush, kDisk), runBareFlush);
     registerForEngines(kDurableAdds, engines(), runDurableAdds);
-    registerForEngines(kStreamAdds, engines(), runStreamAdds);
+    registerForEngines(kStreamAdds, bulkEngines(), runStreamAdds);
     for (const Walk& walk : kWalks)
         registerForEngines(walk.comparison, engines(), runWalk, walk.key);
     for (const PageRead& page : {kPageReadSmall, kPageReadBig})
@@ -254,6 +265,8 @@ void printSummary() {
 
     printTimes(measured, kStreamAdds, kOurs, kSqliteEngines);
     printSqliteTargets(kStreamAdds, 1.0);
+    std::printf("(2) ours in one transaction:\n");
+    printTimes(measured, kStreamAdds, kOursTransaction, kSqliteEngines);
     for (const Walk& walk : kWalks) {
         printTimes(measured, walk.comparison, kOurs, kSqliteEngines);
         printSqliteTargets(walk.comparison, 1.0);

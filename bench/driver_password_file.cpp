@@ -1,6 +1,6 @@
 // Our driver behind PasswordFile: the program's declaration of the password file, a table
 // handle opened read and write, deny none, and its record buffer filled as the program fills
-// it. Every operation commits at its end unless stream mode defers it.
+// it. Every operation commits at its end unless stream mode or a transaction defers it.
 #include <memory>
 #include <string>
 
@@ -22,9 +22,10 @@ travoken::OwnerPasswords benchOwnerPasswords() {
 
 class DriverPasswordFile final : public PasswordFile {
 public:
-    explicit DriverPasswordFile(const std::filesystem::path& directory)
+    DriverPasswordFile(const std::filesystem::path& directory, BulkMode bulk)
         : m_declaration(travoken::passwordsDeclaration(benchOwnerPasswords())),
-          m_table(m_declaration, m_registry, directory) {
+          m_table(m_declaration, m_registry, directory),
+          m_bulk(bulk) {
         ErrorCode opened = m_table.open();
         if (opened == kFileNotFound) {
             require(m_table.create(), "create");
@@ -38,8 +39,20 @@ public:
         require(m_table.add(), "add");
     }
 
-    void beginBulk() override { require(m_table.stream(), "stream"); }
-    void endBulk() override { require(m_table.flush(), "flush"); }
+    void beginBulk() override {
+        if (m_bulk == BulkMode::Stream) {
+            require(m_table.stream(), "stream");
+        } else {
+            require(m_table.beginTransaction(), "beginTransaction");
+        }
+    }
+    void endBulk() override {
+        if (m_bulk == BulkMode::Stream) {
+            require(m_table.flush(), "flush");
+        } else {
+            require(m_table.commitTransaction(), "commitTransaction");
+        }
+    }
 
     std::size_t readUserEntries(std::size_t key, std::string_view user,
                                 std::size_t limit) override {
@@ -61,12 +74,14 @@ private:
     vtx::Declaration m_declaration;
     StoreRegistry m_registry;
     TableHandle m_table;  // on m_declaration and m_registry
+    BulkMode m_bulk;
 };
 
 }  // namespace
 
-std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory) {
-    return std::make_unique<DriverPasswordFile>(directory);
+std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
+                                                     BulkMode bulk) {
+    return std::make_unique<DriverPasswordFile>(directory, bulk);
 }
 
 }  // namespace vtx::bench

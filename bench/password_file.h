@@ -19,8 +19,8 @@ public:
 
     // Adds one entry. Outside a bulk load the add is committed and on disk when it returns.
     virtual void add(const PasswordEntry& entry) = 0;
-    // A bulk load of the adds between the two: ours in stream mode, SQLite in one
-    // transaction. endBulk commits what is left.
+    // A bulk load of the adds between the two: ours in stream mode or in one multi-file
+    // transaction (BulkMode), SQLite in one transaction. endBulk commits what is left.
     virtual void beginBulk() = 0;
     virtual void endBulk() = 0;
     // Reads the user's entries in the order of kEntryKeys[key], as the password list does:
@@ -30,9 +30,12 @@ public:
                                         std::size_t limit) = 0;
 };
 
+enum class BulkMode { Stream, Transaction };
+
 // The program's password file (its own declaration, enciphered) in directory, created with
 // its table when missing, through a table handle on a registry of its own.
-std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory);
+std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
+                                                     BulkMode bulk = BulkMode::Stream);
 
 // SQLite in directory, with the journal mode given ("DELETE", "WAL") and the default
 // synchronous setting; the schema is created when missing.

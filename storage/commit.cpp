@@ -33,6 +33,7 @@ ErrorCode Store::commit() {
 
 void Store::discard() {
     m_changed = false;
+    m_prepared = false;
     m_headerValid = false;  // the next header check takes the header from the file
     m_headerChecked = false;
     dropCache();

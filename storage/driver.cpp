@@ -56,6 +56,10 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
       m_ownerPassword(withoutTrailingSpaces(declaration.ownerPassword)) {}
 
 TableHandle::~TableHandle() {
+    if (flags().has(StateFlag::Transaction)) {
+        m_registry.transaction().leave(*this);
+        return;
+    }
     if (flags().has(StateFlag::Open)) close();
 }
 

@@ -7,7 +7,8 @@
 //   2. checkState: the state flags decide whether the operation may run
 //   3. the operation's work, on the table, its sequence and the record buffer
 //   4. end the store's operation (commit) while the table is open, unless stream mode
-//      defers it; a commit error is the operation's error when the work succeeded
+//      defers it (a store in a transaction commits only with it, transaction.h); a commit
+//      error is the operation's error when the work succeeded
 //   5. applySuccess or applyFailure to the flags, then free the per-table state where
 //      freesState says so
 //
@@ -48,13 +49,14 @@ inline constexpr std::uint8_t kReadWriteDenyNone = 0x42;
 inline constexpr std::uint32_t kBlobSizeProperty = 31929;
 inline constexpr std::uint32_t kBlobHandleProperty = 31894;
 
-class TableHandle {
+class TableHandle : private TransactionMember {
 public:
     // The declaration and the registry must outlive the handle. Relative file names are
     // completed against currentDirectory, which must be absolute.
     TableHandle(const Declaration& declaration, StoreRegistry& registry,
                 std::filesystem::path currentDirectory);
-    // Closes a table left open, so that changes stream mode deferred are committed.
+    // Closes a table left open, so that changes stream mode deferred are committed. A table
+    // in a transaction leaves it instead: its changes stay with the transaction.
     ~TableHandle();
     TableHandle(const TableHandle&) = delete;
     TableHandle& operator=(const TableHandle&) = delete;
@@ -172,6 +174,14 @@ public:
     ErrorCode stream();
     ErrorCode flush();
 
+    // The program's multi-file transaction (one per registry). Begin adds the table and its
+    // data file; until commit or rollback the file's changes wait, whichever table makes
+    // them. Commit writes the changes of every file of the transaction all or nothing, and
+    // rolls them all back when it fails; both end the transaction for every table in it.
+    ErrorCode beginTransaction();
+    ErrorCode commitTransaction();
+    ErrorCode rollbackTransaction();
+
     // Driver commands: "FULLBUILD[=on|=off]", "PNM=<table>", "REGISTER", "TCF=<file>".
     // Any other command is accepted, ignored and answered with an empty string.
     ErrorCode sendCommand(std::string_view command, std::string& answer);
@@ -200,6 +210,7 @@ private:
     std::string* blobValue(std::uint8_t blob);
     // Whether the operation ends without committing, as stream mode lets it.
     bool defersCommit(Operation operation) const;
+    void transactionEnded() override;
     // Whether the next read loads memos; takes up the no-memo request.
     bool takeMemoRequest();
     // Notes a successful read for bytes and put.

@@ -230,6 +230,7 @@ ErrorCode Store::rewriteInPlace(Cursor& cursor, std::string_view data) {
 // --- Operation boundaries ------------------------------------------------------------
 
 ErrorCode Store::endOperation() {
+    if (m_inTransaction) return kOk;
     const ErrorCode error = commit();
     m_readPhase = true;
     m_headerChecked = false;
@@ -315,7 +316,12 @@ void Store::recover(int failNumber) {
     for (const ShadowCopy& copy : m_shadowCopies)
         m_shadowOf[copy.ownOffset] = copy.shadowOffset;
 
-    if (m_options.transactionUnfinished && m_options.transactionUnfinished(*this)) {
+    const RecoveryDecision decision = m_options.transactionUnfinished
+                                          ? m_options.transactionUnfinished(*this)
+                                          : RecoveryDecision::Complete;
+    // Undecided: the file keeps its shadow area for a later open to settle.
+    if (decision == RecoveryDecision::Refuse) throw WriteFailure{kInvalidDataFile};
+    if (decision == RecoveryDecision::Undo) {
         takeHeader(readHeaderAtZero());
         m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
         check(m_header.layoutDefects().empty(), failNumber);

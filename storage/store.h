@@ -38,12 +38,18 @@
 #include "storage/file_io.h"
 #include "storage/internal_error.h"
 #include "storage/page_cache.h"
+#include "storage/record_keys.h"
 #include "storage/record_tree.h"
 #include "storage/shadow_area.h"
 
 namespace vtx {
 
 class Store;
+
+// What recovery does with an interrupted commit: copy its shadow area into place, undo it
+// (its multi-file transaction did not complete), or leave the file as it is and refuse it
+// with 36 because the outcome cannot be decided now.
+enum class RecoveryDecision { Complete, Undo, Refuse };
 
 struct StoreOptions {
     // Another handle may change the file between operations: read the header at the start
@@ -53,9 +59,10 @@ struct StoreOptions {
     // Enciphers the file with this owner password (Windows-1252 bytes; trailing spaces do
     // not count); empty: the file is stored plain. Never logged.
     std::string ownerPassword;
-    // Asked during recovery: true when the interrupted commit belongs to a multi-file
-    // transaction that did not complete, so that it must be undone. Unset: complete it.
-    std::function<bool(Store&)> transactionUnfinished;
+    // Asked during recovery, with the store showing the interrupted commit's new state,
+    // whether that commit belongs to a multi-file transaction that did not complete.
+    // Unset: complete it.
+    std::function<RecoveryDecision(Store&)> transactionUnfinished;
 };
 
 class Store : private PageMover {
@@ -96,7 +103,21 @@ public:
 
     ErrorCode commit();
     void discard();
+    // Commits and returns to the read phase; while the store takes part in a transaction
+    // it does neither, so that the changes wait for the transaction's commit.
     ErrorCode endOperation();
+
+    // A multi-file transaction (see transaction.h). Joining leaves the read phase until
+    // leaveTransaction(). prepare() stores the marker and runs phase 1, so that the shadow
+    // area holds the new state; then either commitPrepared() runs phase 2 or withdraw()
+    // closes the shadow area again, keeping the old state. Both do nothing (and return any
+    // refusal) when the store is not prepared.
+    ErrorCode joinTransaction();
+    void leaveTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+    ErrorCode prepare(const TransactionMarker& marker);
+    ErrorCode commitPrepared();
+    ErrorCode withdraw();
     // Cuts the file at its end of data (when a table is closed).
     ErrorCode truncateToEndOfData();
 
@@ -154,6 +175,8 @@ private:
     bool m_readPhase = true;
     bool m_headerChecked = false;  // within the current operation
     bool m_changed = false;
+    bool m_inTransaction = false;
+    bool m_prepared = false;    // phase 1 announced a shadow area that phase 2 has not applied
     ErrorCode m_refusal = kOk;  // set when the store may no longer be used
     Bytes m_pageBuffer;         // the bytes of the page being read
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "storage/transaction_recovery.h"
+
 namespace vtx {
 
 namespace {
@@ -121,6 +123,9 @@ ErrorCode StoreRegistry::acquire(const TableName& name, StoreOpening opening,
                                                       .access = opening.access,
                                                       .sharing = opening.sharing,
                                                       .store = nullptr});
+    opening.options.transactionUnfinished = [this](Store& store) {
+        return decideInterruptedCommit(store, m_opener);
+    };
     const ErrorCode error = Store::open(std::move(file), std::move(opening.options), open->store);
     if (error != kOk) return error;
 

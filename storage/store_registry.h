@@ -15,7 +15,10 @@
 // The identity alone never decides for a file on disk: on a case-sensitive file system,
 // "/data/LIST.VTX" and "/DATA/LIST.VTX" share an identity but are two files.
 //
-// Thread-safe. A store itself is not: its users take turns.
+// Every store it opens decides an interrupted commit by its transaction marker
+// (transaction_recovery.h). It holds the program's one multi-file transaction.
+//
+// Thread-safe, the transaction aside. A store itself is not: its users take turns.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include "storage/file_io.h"
 #include "storage/file_name.h"
 #include "storage/store.h"
+#include "storage/transaction.h"
 
 namespace vtx {
 
@@ -73,9 +77,13 @@ public:
     // Copies a data file's bytes to `to`, replacing a file of that name, and flushes them.
     ErrorCode copyFile(const std::string& from, const std::string& to);
 
-    // The transaction control file named by the last "TCF=" command, for every table.
+    // The transaction control file named by the last "TCF=" command (or the program's
+    // settings), for every table; empty: VORTANEX.TCF next to a transaction's first file.
+    // Markers record the name as it is given.
     void setTransactionControlFile(std::string name);
     std::string transactionControlFile();
+
+    Transaction& transaction() { return m_transaction; }
 
 private:
     struct FileKey {
@@ -100,6 +108,7 @@ private:
     std::string m_transactionControlFile;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire
+    Transaction m_transaction{m_opener};
 };
 
 }  // namespace vtx

@@ -474,7 +474,10 @@ TEST_F(InterruptedCommit, IsUndoneWhenItsTransactionDidNotComplete) {
     interruptSecondCommit();
     StoreOptions options;
     int asked = 0;
-    options.transactionUnfinished = [&](Store&) { return ++asked > 0; };
+    options.transactionUnfinished = [&](Store&) {
+        ++asked;
+        return RecoveryDecision::Undo;
+    };
     auto store = open(std::move(options));
     EXPECT_EQ(keysIn(*store), std::vector<std::string>{"old"});
     EXPECT_EQ(asked, 1);

@@ -1,0 +1,37 @@
+// The table handle's transaction operations: begin, commit and roll back, each through
+// run(). The work is the registry's Transaction's; the handle keeps the T flag, which the
+// state rules read (begin twice and close give 56) and the transaction clears on every
+// table when it ends.
+//
+// Seam for the header lock: a transaction keeps each file's writer lock from begin to its
+// end; the lock itself belongs to the store's locking, not to this file.
+#include "storage/driver.h"
+#include "storage/driver_run.h"
+
+namespace vtx {
+
+ErrorCode TableHandle::beginTransaction() {
+    return run(Operation::BeginTransaction,
+               [&] { return m_registry.transaction().join(*this, m_state->store); });
+}
+
+// Without T there is no transaction to end: the operation does nothing.
+ErrorCode TableHandle::commitTransaction() {
+    return run(Operation::Commit, [&] {
+        if (!m_state->flags.has(StateFlag::Transaction)) return kOk;
+        return m_registry.transaction().commit(m_registry.transactionControlFile());
+    });
+}
+
+ErrorCode TableHandle::rollbackTransaction() {
+    return run(Operation::Rollback, [&] {
+        if (m_state->flags.has(StateFlag::Transaction)) m_registry.transaction().rollback();
+        return kOk;
+    });
+}
+
+void TableHandle::transactionEnded() {
+    if (m_state) m_state->flags = m_state->flags.without(StateFlag::Transaction);
+}
+
+}  // namespace vtx
