@@ -34,6 +34,13 @@ public:
     ErrorCode truncate(std::uint64_t length);
     std::uint64_t size();
 
+    // Byte-range locks of the lock region, without waiting; errno values as FileIo gives
+    // them (EAGAIN: another holder). They leave the recorded error alone.
+    int lock(std::uint64_t offset, std::uint64_t length) { return m_file->lock(offset, length); }
+    int unlock(std::uint64_t offset, std::uint64_t length) {
+        return m_file->unlock(offset, length);
+    }
+
 private:
     void record(int osError);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "storage/driver_run.h"
+#include "storage/lock_region.h"
 
 namespace vtx {
 namespace {
@@ -154,7 +155,11 @@ ErrorCode TableHandle::close() {
 // ends the operation once more (the cut checked the header) and releases the store.
 ErrorCode TableHandle::closeWork() {
     OpenStore& open = *m_state->store;
-    ErrorCode error = open.store->endOperation();
+    ErrorCode error = kOk;
+    if (m_state->flags.has(StateFlag::Locked))
+        error = open.store->unlockByte(numberLockOffset(m_state->table->number()));
+    const ErrorCode ended = open.store->endOperation();
+    if (error == kOk) error = ended;
     const bool lastUser = m_state->store.use_count() == 1;
     if (error == kOk && lastUser && open.access != Access::ReadOnly)
         error = open.store->truncateToEndOfData();

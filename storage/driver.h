@@ -169,6 +169,13 @@ public:
     ErrorCode blobPropertySet(std::uint8_t blob, std::uint32_t code, std::uint32_t value);
     ErrorCode blobPropertyGet(std::uint8_t blob, std::uint32_t code, std::string& answer);
 
+    // Table locks, held against other programs that lock the same table (they do not stop
+    // reading or changing rows). lockTable waits until the lock is granted; with a time-out
+    // in seconds it gives 32 once that has passed. Closing the table releases the lock.
+    ErrorCode lockTable();
+    ErrorCode lockTable(std::uint32_t timeoutSeconds);
+    ErrorCode unlockTable();
+
     // Stream mode: operations stop committing at their end until 40 pages of the store are
     // changed, the operation that reaches 40 commits. Flush commits and ends stream mode.
     ErrorCode stream();
@@ -208,6 +215,8 @@ private:
     ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
     // The buffer's value of a blob, or null when the number names no blob.
     std::string* blobValue(std::uint8_t blob);
+    // Tries the table lock until it is granted or the time-out (none: no limit) has passed.
+    ErrorCode lockTableWork(std::optional<std::uint32_t> timeoutSeconds);
     // Whether the operation ends without committing, as stream mode lets it.
     bool defersCommit(Operation operation) const;
     void transactionEnded() override;

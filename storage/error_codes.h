@@ -12,6 +12,7 @@ inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kTooManyOpenFiles = 4;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kInsufficientMemory = 8;
+inline constexpr ErrorCode kFileIsAlreadyLocked = 32;
 inline constexpr ErrorCode kRecordNotAvailable = 33;
 inline constexpr ErrorCode kRecordNotFound = 35;
 inline constexpr ErrorCode kInvalidDataFile = 36;

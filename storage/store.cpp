@@ -2,6 +2,7 @@
 // and the recovery of an interrupted commit.
 #include "storage/store.h"
 
+#include <cerrno>
 #include <new>
 
 #include "storage/ciphered_file.h"
@@ -246,6 +247,17 @@ ErrorCode Store::truncateToEndOfData() {
     const std::uint64_t end = m_header.endOfData();
     if (m_file.size() <= end) return kOk;
     return m_file.truncate(end);
+}
+
+ErrorCode Store::tryLockByte(std::uint64_t offset, bool& granted) {
+    const int error = m_file.lock(offset, 1);
+    granted = error == 0;
+    return error == 0 || error == EAGAIN ? kOk : errorFromErrno(error);
+}
+
+ErrorCode Store::unlockByte(std::uint64_t offset) {
+    const int error = m_file.unlock(offset, 1);
+    return error == 0 ? kOk : errorFromErrno(error);
 }
 
 // --- Header check and recovery -------------------------------------------------------

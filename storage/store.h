@@ -121,6 +121,11 @@ public:
     // Cuts the file at its end of data (when a table is closed).
     ErrorCode truncateToEndOfData();
 
+    // One byte of the lock region (lock_region.h), without waiting: granted is false when
+    // another program holds it.
+    ErrorCode tryLockByte(std::uint64_t offset, bool& granted);
+    ErrorCode unlockByte(std::uint64_t offset);
+
     const FileHeader& header() const { return m_header; }
     bool changed() const { return m_changed; }
     std::size_t changedPageCount() const { return m_cache.changedCount(); }

@@ -1,0 +1,75 @@
+// Table locks between two programs on a real file: a timed lock gives 32 once its time is
+// up, unlocking or closing lets the other program in, locking twice is no error, and the
+// lock keeps nobody from reading or adding rows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "storage/driver.h"
+#include "storage/error_codes.h"
+#include "storage/lock_region.h"
+#include "storage/store_registry.h"
+#include "tests/support/name_list_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace vtx {
+namespace {
+
+using test::nameListDeclaration;
+using test::setName;
+
+TEST(LockRegion, NumbersAreTheirKeyBytesReadLittleEndian) {
+    EXPECT_EQ(numberLockOffset(1), kNumberLockBase + 0x01000000);
+    EXPECT_EQ(numberLockOffset(0x01020304), kNumberLockBase + 0x04030201);
+    EXPECT_EQ(numberLockOffset(0xFFFFFFFF), (kNumberLockBase + 0xFFFFFFFF) % (1ull << 32))
+        << "offsets wrap at 2^32";
+}
+
+class DriverTableLockTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_mine.create(), kOk);
+        ASSERT_EQ(m_mine.open(), kOk);
+        ASSERT_EQ(m_theirs.open(), kOk);
+    }
+
+    test::TempDir m_dir;
+    Declaration m_declaration = nameListDeclaration("list");
+    StoreRegistry m_program;
+    StoreRegistry m_otherProgram;
+    TableHandle m_mine{m_declaration, m_program, m_dir.path()};
+    TableHandle m_theirs{m_declaration, m_otherProgram, m_dir.path()};
+};
+
+TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
+    ASSERT_EQ(m_mine.lockTable(), kOk);
+    EXPECT_TRUE(m_mine.flags().has(StateFlag::Locked));
+    EXPECT_TRUE(m_mine.flags().has(StateFlag::Exclusive));
+    EXPECT_EQ(m_mine.lockTable(), kOk) << "locking twice does nothing";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_theirs.lockTable(1), kFileIsAlreadyLocked);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(m_theirs.flags().has(StateFlag::Locked));
+
+    setName(m_theirs.buffer(), "ANN");
+    EXPECT_EQ(m_theirs.add(), kOk) << "the lock does not keep others from the rows";
+
+    ASSERT_EQ(m_mine.unlockTable(), kOk);
+    EXPECT_FALSE(m_mine.flags().has(StateFlag::Locked));
+    EXPECT_EQ(m_theirs.lockTable(0), kOk);
+    EXPECT_EQ(m_mine.lockTable(0), kFileIsAlreadyLocked);
+}
+
+TEST_F(DriverTableLockTest, ClosingReleasesTheLock) {
+    TableHandle sameFile(m_declaration, m_program, m_dir.path());
+    ASSERT_EQ(sameFile.open(), kOk);  // keeps the store open after m_mine closes
+    ASSERT_EQ(m_mine.lockTable(), kOk);
+    ASSERT_EQ(m_mine.close(), kOk);
+    EXPECT_EQ(m_theirs.lockTable(0), kOk);
+    EXPECT_EQ(m_mine.unlockTable(), kFileNotOpen);
+}
+
+}  // namespace
+}  // namespace vtx
