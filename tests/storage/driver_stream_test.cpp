@@ -8,63 +8,50 @@
 
 #include "storage/driver.h"
 #include "storage/error_codes.h"
-#include "storage/store_registry.h"
 #include "tests/support/name_list_table.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/two_programs_fixture.h"
 
 namespace vtx {
 namespace {
 
-using test::nameListDeclaration;
 using test::setName;
 
-class DriverStreamTest : public testing::Test {
+// The table I work on is m_mine; m_theirs watches what is committed.
+class DriverStreamTest : public test::TwoProgramsTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(m_table.create(), kOk);
-        ASSERT_EQ(m_table.open(), kOk);
-        ASSERT_EQ(m_watcher.open(), kOk);
-    }
-
     void addRows(int count, std::size_t notesSize = 0) {
         for (int i = 0; i < count; ++i, ++m_added) {
-            setName(m_table.buffer(), "ROW" + std::to_string(m_added));
-            m_table.buffer().memos[0].replace(0, notesSize, std::string(notesSize, 'n'));
-            ASSERT_EQ(m_table.add(), kOk);
+            setName(m_mine.buffer(), "ROW" + std::to_string(m_added));
+            m_mine.buffer().memos[0].replace(0, notesSize, std::string(notesSize, 'n'));
+            ASSERT_EQ(m_mine.add(), kOk);
         }
     }
 
     // The rows another program sees committed.
     std::uint32_t committedRows() {
         std::uint32_t rows = 0;
-        EXPECT_EQ(m_watcher.rowCount(rows), kOk);
+        EXPECT_EQ(m_theirs.rowCount(rows), kOk);
         return rows;
     }
 
-    test::TempDir m_dir;
-    Declaration m_declaration = nameListDeclaration("list");
-    StoreRegistry m_program;
-    StoreRegistry m_otherProgram;
-    TableHandle m_table{m_declaration, m_program, m_dir.path()};
-    TableHandle m_watcher{m_declaration, m_otherProgram, m_dir.path()};
     int m_added = 0;
 };
 
 TEST_F(DriverStreamTest, FlushCommitsWhatTheOperationsDeferred) {
-    ASSERT_EQ(m_table.stream(), kOk);
-    EXPECT_TRUE(m_table.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_mine.stream(), kOk);
+    EXPECT_TRUE(m_mine.flags().has(StateFlag::Stream));
     addRows(3);
     EXPECT_EQ(committedRows(), 0u);
 
-    ASSERT_EQ(m_table.flush(), kOk);
-    EXPECT_FALSE(m_table.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_mine.flush(), kOk);
+    EXPECT_FALSE(m_mine.flags().has(StateFlag::Stream));
     EXPECT_EQ(committedRows(), 3u);
     addRows(1);  // stream mode is over: this add commits at once
     EXPECT_EQ(committedRows(), 4u);
 }
 
 TEST_F(DriverStreamTest, TheOperationThatReachesFortyChangedPagesCommits) {
-    ASSERT_EQ(m_table.stream(), kOk);
+    ASSERT_EQ(m_mine.stream(), kOk);
     // Rows with full notes change a leaf page every few rows.
     std::uint32_t seen = 0;
     while (seen == 0 && m_added < 2000) {
@@ -75,14 +62,14 @@ TEST_F(DriverStreamTest, TheOperationThatReachesFortyChangedPagesCommits) {
     EXPECT_EQ(seen, static_cast<std::uint32_t>(m_added)) << "the commit takes every row so far";
     addRows(1);
     EXPECT_EQ(committedRows(), seen);
-    ASSERT_EQ(m_table.flush(), kOk);
+    ASSERT_EQ(m_mine.flush(), kOk);
     EXPECT_EQ(committedRows(), static_cast<std::uint32_t>(m_added));
 }
 
 TEST_F(DriverStreamTest, ClosingAndDroppingTheHandleCommit) {
-    ASSERT_EQ(m_table.stream(), kOk);
+    ASSERT_EQ(m_mine.stream(), kOk);
     addRows(2);
-    ASSERT_EQ(m_table.close(), kOk);
+    ASSERT_EQ(m_mine.close(), kOk);
     EXPECT_EQ(committedRows(), 2u);
 
     {
@@ -96,13 +83,13 @@ TEST_F(DriverStreamTest, ClosingAndDroppingTheHandleCommit) {
 }
 
 TEST_F(DriverStreamTest, SwitchingTwiceOrFlushingWhenOffIsNoError) {
-    EXPECT_EQ(m_table.flush(), kOk);
-    EXPECT_FALSE(m_table.flags().has(StateFlag::Stream));
-    ASSERT_EQ(m_table.stream(), kOk);
-    EXPECT_EQ(m_table.stream(), kOk);
-    EXPECT_TRUE(m_table.flags().has(StateFlag::Stream));
-    ASSERT_EQ(m_table.close(), kOk);
-    EXPECT_EQ(m_table.stream(), kFileNotOpen);
+    EXPECT_EQ(m_mine.flush(), kOk);
+    EXPECT_FALSE(m_mine.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_mine.stream(), kOk);
+    EXPECT_EQ(m_mine.stream(), kOk);
+    EXPECT_TRUE(m_mine.flags().has(StateFlag::Stream));
+    ASSERT_EQ(m_mine.close(), kOk);
+    EXPECT_EQ(m_mine.stream(), kFileNotOpen);
 }
 
 }  // namespace

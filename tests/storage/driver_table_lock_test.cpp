@@ -9,14 +9,12 @@
 #include "storage/driver.h"
 #include "storage/error_codes.h"
 #include "storage/lock_region.h"
-#include "storage/store_registry.h"
 #include "tests/support/name_list_table.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/two_programs_fixture.h"
 
 namespace vtx {
 namespace {
 
-using test::nameListDeclaration;
 using test::setName;
 
 TEST(LockRegion, NumbersAreTheirKeyBytesReadLittleEndian) {
@@ -26,21 +24,7 @@ TEST(LockRegion, NumbersAreTheirKeyBytesReadLittleEndian) {
         << "offsets wrap at 2^32";
 }
 
-class DriverTableLockTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(m_mine.create(), kOk);
-        ASSERT_EQ(m_mine.open(), kOk);
-        ASSERT_EQ(m_theirs.open(), kOk);
-    }
-
-    test::TempDir m_dir;
-    Declaration m_declaration = nameListDeclaration("list");
-    StoreRegistry m_program;
-    StoreRegistry m_otherProgram;
-    TableHandle m_mine{m_declaration, m_program, m_dir.path()};
-    TableHandle m_theirs{m_declaration, m_otherProgram, m_dir.path()};
-};
+using DriverTableLockTest = test::TwoProgramsTest;
 
 TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
     ASSERT_EQ(m_mine.lockTable(), kOk);

@@ -18,9 +18,9 @@ using test::field;
 using test::key;
 using test::memo;
 
-constexpr std::uint8_t kLongType = 6;
-constexpr std::uint8_t kStringType = 18;
-constexpr std::uint8_t kGroupType = 22;
+using test::kGroupType;
+using test::kLongType;
+using test::kStringType;
 
 std::string padded(std::string text, std::size_t size) {
     text.resize(size, ' ');

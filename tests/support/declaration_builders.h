@@ -10,6 +10,11 @@
 
 namespace vtx::test {
 
+// Type codes of the fields tests declare.
+inline constexpr std::uint8_t kLongType = static_cast<std::uint8_t>(FieldType::Long);
+inline constexpr std::uint8_t kStringType = static_cast<std::uint8_t>(FieldType::FixedString);
+inline constexpr std::uint8_t kGroupType = static_cast<std::uint8_t>(FieldType::Group);
+
 // A field; level 0 is the record itself. String fields get the picture "@s<size>".
 inline FieldDeclaration field(const char* name, int level, std::uint32_t offset, std::uint8_t type,
                               std::uint32_t size) {

@@ -18,9 +18,6 @@ inline constexpr std::uint8_t kNameKey = 0;
 
 inline Declaration nameListDeclaration(std::string fileName,
                                        std::uint8_t attributes = kAttributeCreate) {
-    constexpr std::uint8_t kStringType = 18;
-    constexpr std::uint8_t kLongType = 6;
-    constexpr std::uint8_t kGroupType = 22;
     Declaration d;
     d.fileName = std::move(fileName);
     d.attributes = attributes;

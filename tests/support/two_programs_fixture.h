@@ -1,0 +1,31 @@
+// A fixture for what one program sees of another's work on a real file: two registries
+// (two open file descriptions exclude each other as two processes do), each with a handle
+// on the same name-list table, created and opened by both.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "storage/driver.h"
+#include "storage/store_registry.h"
+#include "tests/support/name_list_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace vtx::test {
+
+class TwoProgramsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_mine.create(), kOk);
+        ASSERT_EQ(m_mine.open(), kOk);
+        ASSERT_EQ(m_theirs.open(), kOk);
+    }
+
+    TempDir m_dir;
+    Declaration m_declaration = nameListDeclaration("list");
+    StoreRegistry m_program;
+    StoreRegistry m_otherProgram;
+    TableHandle m_mine{m_declaration, m_program, m_dir.path()};
+    TableHandle m_theirs{m_declaration, m_otherProgram, m_dir.path()};
+};
+
+}  // namespace vtx::test
