@@ -44,7 +44,7 @@ void Window::stepAcceptAll() {
     const std::vector<ControlDescription>& controls = m_description.controls;
     while (m_passNext < static_cast<int>(controls.size())) {
         const ControlDescription& control = controls[m_passNext++];
-        if (!control.bound || !m_peer->enabled(control.field) || m_peer->hidden(control.field))
+        if (!control.bound() || !m_peer->enabled(control.field) || m_peer->hidden(control.field))
             continue;
         if (control.required && blank(m_peer->contents(control.field))) {
             endAcceptAll();

@@ -25,7 +25,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
         Control& added = m_controls.emplace_back();
         added.description = described;
         added.rect = {described.x, described.y, described.width, described.height};
-        if (!described.bound) {
+        if (!described.bound()) {
             added.text = described.text;
         } else if (nextBinding < m_bindings.size()) {
             added.binding = static_cast<int>(nextBinding++);

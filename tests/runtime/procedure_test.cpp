@@ -56,7 +56,7 @@ constexpr int FormFail = 8;
 WindowDescription formWindow() {
     auto entry = [](int field, bool required, bool password = false) {
         ControlDescription described = control(ControlKind::Entry, field, "");
-        described.bound = true;
+        described.variable = "entry";
         described.required = required;
         described.password = password;
         return described;
