@@ -124,4 +124,28 @@ void Window::addAlertKey(int key, int field) {
     if (m_peer) m_peer->addAlertKey(field, key);
 }
 
+Rect Window::rect() const {
+    return m_peer ? m_peer->rect() : Rect{};
+}
+
+void Window::setRect(const Rect& rect) {
+    if (m_peer) m_peer->setRect(rect);
+}
+
+bool Window::isMaximised() const {
+    return m_peer && m_peer->isMaximised();
+}
+
+void Window::setMaximised(bool maximised) {
+    if (m_peer) m_peer->setMaximised(maximised);
+}
+
+bool Window::isMinimised() const {
+    return m_peer && m_peer->isMinimised();
+}
+
+bool Window::isResizable() const {
+    return m_peer && m_peer->isResizable();
+}
+
 }  // namespace rt

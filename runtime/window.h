@@ -12,6 +12,8 @@
 // all pass, Completed follows. A required control that is blank ends the pass and gets the
 // focus instead, as does any select() by the procedure. inAcceptAll() is true until the pass
 // ends.
+//
+// The window is its own PlacedWindow, so SaveWindowPlace and RestoreWindowPlace act on it.
 #pragma once
 
 #include <coroutine>
@@ -23,6 +25,7 @@
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
 #include "runtime/geometry.h"
+#include "runtime/placed_window.h"
 #include "runtime/window_description.h"
 #include "runtime/window_peer.h"
 
@@ -30,13 +33,13 @@ namespace rt {
 
 class ThreadContext;
 
-class Window {
+class Window : public PlacedWindow {
 public:
     Window(ThreadContext& context, const WindowDescription& description,
            std::vector<Binding> bindings = {});
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    ~Window();
+    ~Window() override;
 
     class Accept {
     public:
@@ -82,6 +85,15 @@ public:
     void setGeometry(int field, Rect rect);
     void setTimer(int hundredths);
     void addAlertKey(int key, int field = 0);
+
+    // PlacedWindow, for the placement memory; a closed window answers an empty rect and
+    // ignores changes.
+    Rect rect() const override;
+    void setRect(const Rect& rect) override;
+    bool isMaximised() const override;
+    void setMaximised(bool maximised) override;
+    bool isMinimised() const override;
+    bool isResizable() const override;
 
 private:
     // Feeds the next step of an accept-all pass when nothing else is queued; true when an

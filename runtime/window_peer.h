@@ -1,17 +1,20 @@
 // WindowPeer: one open window as the platform implements it. rt::Window owns its peer and
 // drives it; the peer pushes its window's events into the EventQueue it was opened with.
 //
-// Field 0 names the window itself (its caption, its geometry). Once the window was destroyed
-// from outside, every operation is a no-op and contents() answers an empty text.
+// Field 0 names the window itself (its caption, its geometry). As a PlacedWindow the peer
+// answers for the window's placement: its normal rect and its maximised and minimised states. Once
+// the window was destroyed from outside, every operation is a no-op and contents() answers an empty
+// text.
 #pragma once
 
 #include <string>
 
 #include "runtime/geometry.h"
+#include "runtime/placed_window.h"
 
 namespace rt {
 
-class WindowPeer {
+class WindowPeer : public PlacedWindow {
 public:
     virtual ~WindowPeer() = default;
 

@@ -19,6 +19,8 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
       m_title(description.title),
       m_rect{0, 0, description.width, description.height},
       m_bindings(std::move(bindings)),
+      m_resizable(description.resizable),
+      m_maximised(description.maximised),
       m_timer(description.timer) {
     std::size_t nextBinding = 0;
     for (const ControlDescription& described : description.controls) {

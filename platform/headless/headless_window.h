@@ -47,6 +47,12 @@ public:
     void setGeometry(int field, Rect rect) override;
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
+    Rect rect() const override { return m_rect; }
+    void setRect(const Rect& rect) override { m_rect = rect; }
+    bool isMaximised() const override { return m_maximised; }
+    void setMaximised(bool maximised) override { m_maximised = maximised; }
+    bool isMinimised() const override { return m_minimised; }
+    bool isResizable() const override { return m_resizable; }
 
     // The user: types into a control and leaves it (written back, Accepted).
     bool type(int field, const std::string& text);
@@ -57,6 +63,8 @@ public:
     // Presses a key in a control: a registered alert key of the control or the window gives
     // AlertKey; Enter otherwise presses the default button. Sets the last key code.
     bool pressKey(int field, int key);
+    // Minimises the window or returns it to its normal or maximised state.
+    void setMinimised(bool minimised) { m_minimised = minimised; }
     // Clicks the close box (CloseWindow).
     bool closeBox();
     // Resizes the window (Sized).
@@ -105,6 +113,9 @@ private:
     std::vector<Control> m_controls;
     std::vector<Binding> m_bindings;
     std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    bool m_resizable;
+    bool m_maximised;
+    bool m_minimised = false;
     int m_focus = 0;
     int m_timer = 0;
     int m_elapsed = 0;
