@@ -8,6 +8,7 @@ inline constexpr int None = 0;
 inline constexpr int Tab = 0x109;
 inline constexpr int Enter = 0x10D;
 inline constexpr int CtrlEnter = 0x20D;
+inline constexpr int CtrlP = 0x250;
 inline constexpr int PageUp = 0x121;
 inline constexpr int PageDown = 0x122;
 inline constexpr int Insert = 0x12D;

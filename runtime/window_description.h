@@ -88,6 +88,7 @@ struct ControlDescription {
     ControlKind kind = ControlKind::String;
     int field = 0;
     std::string text;  // caption, header, image file name or literal text
+    std::string icon;  // button: icon file shown on the button (tool-bar buttons show no text)
     int parent = -1;
     int x = 0, y = 0, width = kSized, height = kSized;
 
@@ -116,6 +117,7 @@ struct ControlDescription {
     bool disabled = false;     // menu item: greyed until enabled
     bool separator = false;    // menu item: a line, no command
     bool vertical = false;     // string: text runs top to bottom
+    bool pageNumber = false;   // report string: prints the number of the page through its picture
     Align align = Align::Left;
 
     // Spin: range and step.
