@@ -1,0 +1,83 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/procedure_call.h"
+#include "runtime/message_box.h"
+#include "runtime/thread_context.h"
+#include "runtime/user_ini_path.h"
+#include "runtime/window.h"
+#include "runtime/window_place.h"
+#include "runtime/window_system.h"
+#include "ui/main_frame.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPlacementSection = "Main";
+
+// A menu item's text without its access-key marker.
+std::string itemText(const rt::WindowDescription& frame, int field) {
+    auto item = std::find_if(frame.controls.begin(), frame.controls.end(),
+                             [field](const rt::ControlDescription& c) { return c.field == field; });
+    if (item == frame.controls.end()) return {};
+    std::string text = item->text;
+    std::erase(text, '&');
+    return text;
+}
+
+// The procedures the menu starts are built one after the other; until a command's procedure
+// exists, the command says so instead of doing nothing.
+rt::MessageBox notYetAvailable(const std::string& command) {
+    rt::MessageBox box;
+    box.text = "\"" + command + "\" is not available in this version of Travoken yet.";
+    box.caption = "Travoken";
+    box.icon = rt::MessageIcon::Information;
+    return box;
+}
+
+}  // namespace
+
+rt::Task<void> Main(rt::ThreadContext& context) {
+    ProcedureCall call(context);
+    const rt::WindowDescription description = ui::mainAppFrame();
+    const std::filesystem::path iniFile = rt::userIniPath();
+
+    rt::Window frame(context, description);
+    rt::RestoreWindowPlace(frame, iniFile, kPlacementSection);
+
+    // The refresh step of every window: nothing while an accept-all pass runs.
+    auto refresh = [&frame] {
+        if (!frame.inAcceptAll()) frame.display();
+    };
+    while (rt::Event ev = co_await frame.accept()) {
+        if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
+        switch (ev.kind) {
+            case rt::EventKind::OpenWindow:
+            case rt::EventKind::GainFocus:
+            case rt::EventKind::Sized:
+                refresh();
+                break;
+            case rt::EventKind::Rejected:
+                context.windows().beep();
+                frame.display(ev.field);
+                frame.select(ev.field);
+                break;
+            case rt::EventKind::Accepted:
+                if (ev.field < 0) {
+                    const int answer =
+                        co_await context.message(notYetAvailable(itemText(description, ev.field)));
+                    static_cast<void>(answer);
+                    refresh();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (frame.isOpen()) rt::SaveWindowPlace(frame, iniFile, kPlacementSection);
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// The frame procedure driven headless: menu commands, closing, and the frame's placement kept
+// in section "Main" of the user's INI file.
+#include "app/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/headless/headless_window.h"
+#include "platform/headless/headless_window_system.h"
+#include "runtime/ini_file.h"
+#include "runtime/runtime.h"
+#include "runtime/user_ini_path.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main_frame.h"
+
+namespace {
+
+using rt::headless::HeadlessWindow;
+using rt::headless::HeadlessWindowSystem;
+
+class MainFrame : public testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", m_config.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    int start() {
+        const int thread = m_runtime.start(app::Main);
+        run();
+        return thread;
+    }
+    void run() { m_runtime.scheduler().runReady(); }
+    HeadlessWindow* frame() const { return m_windows.find("MAIN$APPFRAME"); }
+
+    vtx::test::TempDir m_config;
+    HeadlessWindowSystem m_windows;
+    rt::Runtime m_runtime{m_windows};
+};
+
+TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
+    const int thread = start();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->title(), "Travoken");
+
+    for (int command : {ui::main_frame::Passwords, ui::main_frame::PrintByUrl,
+                        ui::main_frame::FilterClipboard, ui::main_frame::Tips}) {
+        ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
+        run();
+        ASSERT_EQ(m_windows.openMessages(), 1u) << command;
+        m_windows.answerMessage(rt::button::Ok);
+        run();
+        EXPECT_TRUE(m_runtime.running(thread));
+    }
+    const auto& shown = m_windows.messagesShown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "\"Passwords\" is not available in this version of Travoken yet.");
+    EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
+}
+
+TEST_F(MainFrame, ClosingEndsTheProcedureAndKeepsThePlacementForTheNextStart) {
+    const int thread = start();
+    frame()->setRect({30, 40, 300, 180});
+    frame()->closeBox();
+    run();
+    EXPECT_FALSE(m_runtime.running(thread));
+    EXPECT_EQ(frame(), nullptr);
+
+    rt::IniFile ini(rt::userIniPath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("Main", "XPosit"), "30");
+    EXPECT_EQ(ini.value("Main", "Width"), "300");
+
+    start();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->rect(), (rt::Rect{30, 40, 300, 180}));
+}
+
+TEST_F(MainFrame, EndOfSessionClosesTheFrame) {
+    const int thread = start();
+    frame()->send({rt::EventKind::CloseDown});
+    run();
+    EXPECT_FALSE(m_runtime.running(thread));
+}
+
+}  // namespace
