@@ -116,6 +116,7 @@ struct ControlDescription {
     bool disabled = false;     // menu item: greyed until enabled
     bool separator = false;    // menu item: a line, no command
     bool vertical = false;     // string: text runs top to bottom
+    bool pageLoaded = false;   // list: shows one page of rows; scrolling posts scroll events
     Align align = Align::Left;
 
     // Spin: range and step.
