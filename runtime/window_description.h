@@ -118,6 +118,7 @@ struct ControlDescription {
     bool separator = false;    // menu item: a line, no command
     bool vertical = false;     // string: text runs top to bottom
     bool pageNumber = false;   // report string: prints the number of the page through its picture
+    bool pageLoaded = false;   // list: shows one page of rows; scrolling posts scroll events
     Align align = Align::Left;
 
     // Spin: range and step.

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-    libcli11-dev qt6-base-dev libsimpleini-dev
+    libcli11-dev qt6-base-dev qt6-qpa-plugins libsimpleini-dev
 )
 
 missing=()

@@ -19,7 +19,8 @@ rt::WindowDescription browsePasswordsWindow() {
     DescriptionBuilder b(window);
     b.add(List, field::List)
         .at(8, 20, 333, 104)
-        .format("80L(2)|M~Service~@s30@80L(2)|M~URL~@s90@80L(2)|M~Name~@s30@80L(2)|M~Notes~@s255@");
+        .format("80L(2)|M~Service~@s30@80L(2)|M~URL~@s90@80L(2)|M~Name~@s30@80L(2)|M~Notes~@s255@")
+        .pageLoaded();
     const int sheet = b.add(Sheet, field::Sheet).at(4, 4, 374, 130).index();
     b.add(sheet, Tab, 0, "Ser&vice");
     b.add(sheet, Tab, 0, "U&RL");

@@ -135,4 +135,9 @@ ControlEditor& ControlEditor::pageNumber() {
     return *this;
 }
 
+ControlEditor& ControlEditor::pageLoaded() {
+    control().pageLoaded = true;
+    return *this;
+}
+
 }  // namespace ui

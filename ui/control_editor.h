@@ -40,6 +40,7 @@ public:
     ControlEditor& disabled();
     ControlEditor& vertical();
     ControlEditor& pageNumber();
+    ControlEditor& pageLoaded();
 
 private:
     rt::ControlDescription& control();

@@ -14,7 +14,7 @@ rt::WindowDescription selectUsersWindow() {
         documentWindow("SELECTUSERS$QUICKWINDOW", "Select User", 200, 171);
 
     DescriptionBuilder b(window);
-    b.add(List, field::List).at(8, 20, 184, 124).format("80L(2)|M~Name~@s30@");
+    b.add(List, field::List).at(8, 20, 184, 124).format("80L(2)|M~Name~@s30@").pageLoaded();
     b.add(Button, field::Select, "&Select").at(147, 148, 45, 14).makeDefault();
     const int sheet = b.add(Sheet, field::Sheet).at(4, 4, 192, 162).index();
     const int tab = b.add(sheet, Tab, 0, "Name").index();

@@ -15,7 +15,7 @@ void addUpdateBrowseControls(rt::WindowDescription& window, std::string listForm
     const int w = window.width;
     const int h = window.height;
     DescriptionBuilder b(window);
-    b.add(List, field::List).at(8, 20, w - 16, h - 61).format(std::move(listFormat));
+    b.add(List, field::List).at(8, 20, w - 16, h - 61).format(std::move(listFormat)).pageLoaded();
     b.add(Button, field::Insert, "&Insert").at(w - 151, h - 37, 45, 14);
     b.add(Button, field::Change, "&Change").at(w - 102, h - 37, 45, 14).makeDefault();
     b.add(Button, field::Delete, "&Delete").at(w - 53, h - 37, 45, 14);

@@ -138,6 +138,7 @@ TEST(WindowDescriptions, TreesPicturesAndFormatsAreWellFormed) {
                 auto columns = rt::parseColumnFormat(control.format);
                 ASSERT_TRUE(columns.ok()) << control.format;
                 EXPECT_FALSE(columns.value().empty());
+                EXPECT_TRUE(control.pageLoaded) << "every list of the program shows one page";
             }
             // Tabs stand on sheets; menu items, separators included, in menus.
             if (control.kind == rt::ControlKind::Tab) {

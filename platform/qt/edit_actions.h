@@ -1,0 +1,13 @@
+// The standard edit actions (cut, copy, paste) on whichever edit control has the focus.
+// Pasted text goes through the control's validator like typed text.
+#pragma once
+
+#include "runtime/window_description.h"
+
+namespace rt::qt {
+
+// Runs Cut, Copy or Paste on the focused entry or text control; nothing for other actions
+// or when no edit control has the focus.
+void editFocusedControl(StandardAction action);
+
+}  // namespace rt::qt

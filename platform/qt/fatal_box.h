@@ -1,0 +1,13 @@
+// The two boxes that end the program: the halt box ("Halt", stop icon, OK; the program ends
+// with exit code 0) and the runtime error box ("Runtime error"; exit status 2). Each is shown
+// without blocking and ends the application's event loop when its OK is pressed.
+#pragma once
+
+#include <string>
+
+namespace rt::qt {
+
+void showHaltBox(const std::string& text);
+void showRuntimeErrorBox(const std::string& text);
+
+}  // namespace rt::qt

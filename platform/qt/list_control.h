@@ -1,0 +1,79 @@
+// ListControl: the multi-column list box. Columns and headers come from a column format
+// string; rows are Windows-1252 texts shown through the columns' pictures.
+//
+// In page-loaded mode the list holds only the page of rows the procedure gives it and never
+// scrolls by itself: its own vertical scroll bar (range 0-100, the thumb set by the procedure)
+// and the keys that would move past the page's edges (Up on the first row, Down on the last,
+// PgUp, PgDn, Ctrl+Home, Ctrl+End, the wheel) are reported as scroll events instead.
+// Invariant: in that mode the scroll bar's value is always the thumb the procedure set.
+#pragma once
+
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/column_delegate.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/picture_text.h"
+#include "runtime/event.h"
+
+namespace rt::qt {
+
+class ListControl : public QWidget {
+public:
+    ListControl(const DialogUnits& units, bool pageLoaded, QWidget* parent);
+
+    // Sets the columns; a malformed format keeps the previous columns and answers false.
+    bool setFormat(const std::string& format);
+    const std::string& format() const noexcept { return m_format; }
+
+    // Replaces the rows; each row holds one value per column (missing values are blank).
+    void setRows(const std::vector<std::vector<std::string>>& rows);
+    int rowCount() const;
+    // The highlighted row, 1-based; 0 when the list is empty.
+    int selectedLine() const;
+    void setSelectedLine(int line);
+    // Rows that fit the list's height.
+    int visibleRows() const;
+
+    bool pageLoaded() const noexcept { return m_pageLoaded; }
+    void setScrollBarShown(bool shown);
+    bool scrollBarShown() const;
+    void setThumb(int position);
+    // The thumb as it stands: the one set, or where the user dragged it.
+    int thumb() const { return m_scrollBar->value(); }
+
+    QTreeWidget& view() noexcept { return *m_view; }
+    QScrollBar& scrollBar() noexcept { return *m_scrollBar; }
+
+    // Called for scroll events (page-loaded mode), when the user moves the highlight, and
+    // when the user double-clicks a row.
+    std::function<void(EventKind)> onScroll;
+    std::function<void()> onHighlight;
+    std::function<void()> onDoubleClick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int rowHeight() const;
+    void scrollAction(int action);
+    // The key's scroll event in page-loaded mode, or None when the list handles it.
+    EventKind scrollEventOf(const QKeyEvent& key) const;
+
+    DialogUnits m_units;
+    bool m_pageLoaded;
+    std::string m_format;
+    std::vector<PictureText> m_pictures;
+    std::vector<Qt::Alignment> m_alignments;
+    QTreeWidget* m_view;
+    QScrollBar* m_scrollBar;
+    ColumnDelegate* m_delegate;
+    int m_thumb = 0;
+    bool m_settingRows = false;
+};
+
+}  // namespace rt::qt

@@ -1,0 +1,27 @@
+// Conversions between Windows-1252 bytes and QString, through UTF-8.
+#include "platform/qt/qt_text.h"
+
+#include "storage/windows1252.h"
+
+namespace rt::qt {
+
+QString fromWindows1252(std::string_view bytes) {
+    return QString::fromStdString(vtx::utf8FromWindows1252(bytes));
+}
+
+std::optional<std::string> toWindows1252(const QString& text) {
+    vtx::Windows1252Text converted = vtx::windows1252FromUtf8(text.toStdString());
+    if (!converted.ok()) return std::nullopt;
+    return std::move(converted.bytes);
+}
+
+std::string toWindows1252Lossy(const QString& text) {
+    std::string bytes;
+    for (QChar c : text) {
+        std::optional<std::string> one = toWindows1252(QString(c));
+        if (one) bytes += *one;
+    }
+    return bytes;
+}
+
+}  // namespace rt::qt

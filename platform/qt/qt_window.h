@@ -1,0 +1,164 @@
+// QtWindow: one open window as real widgets: an application frame (main window with an MDI
+// area, menu bar and status bar), a document window (an MDI subwindow of the frame) or a
+// dialog (a top-level window above the frame).
+//
+// Invariants:
+//  - Qt signals and events only push events into the window's EventQueue; nothing here
+//    resumes a procedure.
+//  - Controls lie on the window's client area at their dialog-unit rectangles, tab and group
+//    contents included (a tab's controls are shown only while their tab is the current one);
+//    tool-bar controls lie on the tool bar.
+//  - While a window it owns is open, the window takes no input: its widgets are disabled and
+//    its close box is ignored; every other window stays usable.
+//  - Once the widgets were destroyed from outside (the frame closed), every operation is a
+//    no-op, contents() answers an empty text and the procedure's accept() ends.
+//  - An unknown field number throws std::invalid_argument, as in the headless window.
+#pragma once
+
+#include <QEvent>
+#include <QFont>
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_control.h"
+#include "runtime/binding.h"
+#include "runtime/event.h"
+#include "runtime/event_queue.h"
+#include "runtime/window_description.h"
+#include "runtime/window_peer.h"
+
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace rt::qt {
+
+class FrameWindow;
+class ListControl;
+class QtWindowSystem;
+
+class QtWindow : public QObject, public WindowPeer {
+public:
+    QtWindow(QtWindowSystem& system, const WindowDescription& description,
+             std::vector<Binding> bindings, QtWindow* owner, EventQueue& events);
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
+    ~QtWindow() override;
+
+    // WindowPeer.
+    void display(int field) override;
+    void change(int field, const std::string& value) override;
+    std::string contents(int field) const override;
+    void update(int field) override;
+    void select(int field) override;
+    int focus() const override { return m_focus; }
+    void setEnabled(int field, bool enabled) override;
+    bool enabled(int field) const override;
+    void setHidden(int field, bool hidden) override;
+    bool hidden(int field) const override;
+    void setText(int field, const std::string& text) override;
+    Rect geometry(int field) const override;
+    void setGeometry(int field, Rect rect) override;
+    void setTimer(int hundredths) override;
+    void addAlertKey(int field, int key) override;
+    // PlacedWindow: the window's rect is its client area in dialog units, placed in its parent
+    // (the frame's MDI area for document windows, the screen otherwise).
+    Rect rect() const override { return geometry(0); }
+    void setRect(const Rect& rect) override { setGeometry(0, rect); }
+    bool isMaximised() const override;
+    void setMaximised(bool maximised) override;
+    bool isMinimised() const override;
+    bool isResizable() const override { return m_resizable; }
+
+    // The list control of a list field, for its rows, page and thumb; null for other fields.
+    ListControl* list(int field);
+
+    // Inspection, for the window system and tests.
+    const std::string& label() const noexcept { return m_label; }
+    bool gone() const noexcept { return m_gone; }
+    bool isFrame() const noexcept { return m_frame != nullptr; }
+    FrameWindow* frame() const noexcept { return m_frame; }
+    QWidget* topWidget() const { return m_top; }
+    QWidget* client() const { return m_client; }
+    QWidget* widget(int field) const;
+    QAction* action(int field) const;
+    // The text of a status-bar section, 1-based; empty when the window has no such section.
+    QString statusText(int section) const;
+    // Shows a control's or menu item's message in the first section of the status bar: this
+    // window's, or the frame's for a window without one.
+    void showStatusMessage(const std::string& message);
+    const DialogUnits& units() const noexcept { return m_units; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFrame(const WindowDescription& description);
+    void buildWindow(const WindowDescription& description);
+    void buildStatusBar(QStatusBar& bar, const std::vector<int>& widths);
+    void buildControls(const WindowDescription& description);
+    void buildMenuEntry(int index, QMenuBar* bar, std::vector<QMenu*>& menus);
+    void connectControl(int index);
+    void placeWindow(const WindowDescription& description, QSize clientSize);
+    void finishControls();
+
+    QtControl& control(int field);
+    const QtControl& control(int field) const;
+    int indexOf(int field) const;
+    // The field of the control a widget belongs to; 0 for the window itself.
+    int fieldOf(const QObject* object) const;
+    void show(QtControl& c, const std::string& value);
+    bool onCurrentTab(const QtControl& c) const;
+    void updateVisibility(QtControl& c);
+    void showTab(int sheetIndex);
+
+    void post(EventKind kind, int field = 0, int key = 0);
+    void requestClose();
+    void focusChanged(QWidget* now);
+    void commit(QtControl& c);
+    bool pressDefault();
+    void runAction(StandardAction action);
+    void fillWindowList(QMenu& menu);
+    bool handleKey(QObject* watched, const QKeyEvent& key);
+    bool handleMouse(QObject* watched, const QMouseEvent& mouse);
+
+    void block(bool blocked);
+    void textEdited(QtControl& c);
+    void releaseOwner();
+    void widgetsGone();
+
+    QtWindowSystem& m_system;
+    EventQueue& m_events;
+    QtWindow* m_owner;
+    std::string m_label;
+    std::vector<Binding> m_bindings;
+    QFont m_font;
+    DialogUnits m_units;
+    std::vector<QtControl> m_controls;
+    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+
+    QPointer<QWidget> m_top;   // what is deleted with the window: frame, subwindow or dialog
+    QPointer<QWidget> m_root;  // the window's own widget (the frame, or inside the subwindow)
+    QWidget* m_client = nullptr;
+    FrameWindow* m_frame = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::vector<QLabel*> m_sections;
+
+    QTimer m_timer;
+    int m_focus = 0;
+    int m_modalChildren = 0;
+    bool m_resizable;
+    bool m_filling = false;  // the program, not the user, is changing widgets
+    bool m_shown = false;
+    bool m_gone = false;
+};
+
+}  // namespace rt::qt

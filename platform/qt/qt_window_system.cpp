@@ -1,0 +1,122 @@
+// Opening windows, the services of the platform and running procedures from the event loop.
+#include "platform/qt/qt_window_system.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "platform/qt/frame_window.h"
+#include "platform/qt/message_box_dialog.h"
+#include "platform/qt/popup_menu_widget.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
+
+namespace rt::qt {
+
+QtWindowSystem::QtWindowSystem() = default;
+
+QtWindowSystem::~QtWindowSystem() {
+    setWaitCursor(false);
+}
+
+void QtWindowSystem::drive(Scheduler& scheduler) {
+    m_scheduler = &scheduler;
+    scheduler.onReady([this] { queueRun(); });
+    if (!scheduler.idle()) queueRun();
+}
+
+void QtWindowSystem::queueRun() {
+    if (m_runQueued) return;
+    m_runQueued = true;
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            m_runQueued = false;
+            try {
+                m_scheduler->runReady();
+            } catch (...) {
+                if (!m_failure) throw;
+                m_failure(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::unique_ptr<WindowPeer> QtWindowSystem::open(const WindowDescription& description,
+                                                 std::vector<Binding> bindings, WindowPeer* owner,
+                                                 EventQueue& events) {
+    return std::make_unique<QtWindow>(*this, description, std::move(bindings),
+                                      static_cast<QtWindow*>(owner), events);
+}
+
+void QtWindowSystem::opened(QtWindow& window) {
+    m_windows.push_back(&window);
+}
+
+void QtWindowSystem::closed(QtWindow& window) {
+    std::erase(m_windows, &window);
+}
+
+QtWindow* QtWindowSystem::frameWindow() const {
+    auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                              [](const QtWindow* w) { return w->isFrame(); });
+    return found == m_windows.end() ? nullptr : *found;
+}
+
+QtWindow* QtWindowSystem::find(std::string_view label) const {
+    auto found = std::find_if(m_windows.rbegin(), m_windows.rend(),
+                              [label](const QtWindow* w) { return w->label() == label; });
+    return found == m_windows.rend() ? nullptr : *found;
+}
+
+void QtWindowSystem::showMessage(const MessageBox& box, Reply<int> answer) {
+    QtWindow* frame = frameWindow();
+    showMessageBox(box, frame ? frame->topWidget() : nullptr,
+                   [answer](int value) mutable { answer.set(value); });
+}
+
+void QtWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {
+    showPopupMenu(menu, QCursor::pos(),
+                  [menu, answer](int number) mutable { answer.set(menu.choose(number)); });
+}
+
+// Characters of the clipboard that Windows-1252 lacks cannot reach a variable; they are left
+// out rather than replaced.
+std::string QtWindowSystem::clipboardText() const {
+    return toWindows1252Lossy(QGuiApplication::clipboard()->text());
+}
+
+void QtWindowSystem::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(fromWindows1252(text));
+}
+
+void QtWindowSystem::setWaitCursor(bool waiting) {
+    if (waiting == m_waitCursor) return;
+    m_waitCursor = waiting;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void QtWindowSystem::beep() {
+    QApplication::beep();
+}
+
+QPrinter& QtWindowSystem::printer() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+void QtWindowSystem::showPrintSetup() {
+    QtWindow* frame = frameWindow();
+    auto* dialog = new QPageSetupDialog(&printer(), frame ? frame->topWidget() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,240 @@
+// A window description as real widgets: dialog-unit geometry, Enter and the default button,
+// prompt hot keys, refused typing, the close box and modality to the owner.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/qt/qt_text.h"
+#include "qt_test_support.h"
+#include "runtime/binding.h"
+#include "runtime/key_codes.h"
+
+namespace rt::qt::test {
+namespace {
+
+class QtWindowTest : public ::testing::Test {
+protected:
+    Scheduler m_scheduler;
+    QtWindowSystem m_system;
+};
+
+constexpr int Prompt = 1;
+constexpr int Entry = 2;
+constexpr int Ok = 3;
+constexpr int Cancel = 4;
+
+WindowDescription form() {
+    ControlDescription ok = at(control(ControlKind::Button, Ok, "&OK"), 100, 60, 40, 14);
+    ok.isDefault = true;
+    return window({at(control(ControlKind::Prompt, Prompt, "&Service:"), 8, 10, kSized, kSized),
+                   at(boundTo(control(ControlKind::Entry, Entry), "@s30"), 60, 10, 120, 12), ok,
+                   at(control(ControlKind::Button, Cancel, "Cancel"), 150, 60, kSized, kSized)});
+}
+
+TEST_F(QtWindowTest, ControlsLieAtTheirDialogUnitRectanglesInTheWindowFont) {
+    std::string service = "mail";
+    OpenWindow win(m_system, m_scheduler, form(), {bind(service)});
+    QWidget* entry = win.peer().widget(Entry);
+    const QFontMetrics metrics(win.peer().client()->font());
+    auto px = [&](int units, int measure, int parts) {
+        return static_cast<int>(std::lround(units * measure / static_cast<double>(parts)));
+    };
+    const int cw = metrics.averageCharWidth();
+    const int ch = metrics.height();
+    EXPECT_EQ(entry->geometry(),
+              QRect(px(60, cw, 4), px(10, ch, 8), px(120, cw, 4), px(12, ch, 8)));
+    EXPECT_EQ(win.peer().client()->size(), QSize(px(200, cw, 4), px(100, ch, 8)));
+    EXPECT_EQ((win.peer().geometry(Entry)), (Rect{60, 10, 120, 12}));
+
+    // Sized controls take the size of their text.
+    auto* prompt = qobject_cast<QLabel*>(win.peer().widget(Prompt));
+    EXPECT_EQ(prompt->width(), prompt->sizeHint().width());
+    QWidget* cancel = win.peer().widget(Cancel);
+    EXPECT_EQ(cancel->size(), cancel->sizeHint());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(entry)->text(), "mail");
+}
+
+TEST_F(QtWindowTest, AnEntryWithoutWidthIsSizedToItsPicture) {
+    const ControlDescription narrow =
+        at(boundTo(control(ControlKind::Entry, 1), "@s5"), 0, 0, kSized, kSized);
+    const ControlDescription wide =
+        at(boundTo(control(ControlKind::Entry, 2), "@s40"), 0, 20, kSized, kSized);
+    std::string a, b;
+    OpenWindow win(m_system, m_scheduler, window({narrow, wide}), {bind(a), bind(b)});
+    const int cw = QFontMetrics(win.peer().client()->font()).averageCharWidth();
+    EXPECT_EQ(win.peer().widget(2)->width() - win.peer().widget(1)->width(), 35 * cw);
+}
+
+TEST_F(QtWindowTest, EnterAcceptsTheTypedEntryThenPressesTheDefaultButton) {
+    std::string service;
+    OpenWindow win(m_system, m_scheduler, form(), {bind(service)});
+    win.take();
+    QWidget* entry = win.peer().widget(Entry);
+    QTest::keyClicks(entry, "Bank");
+    QTest::keyClick(entry, Qt::Key_Return);
+    const std::vector<Event> accepted = win.take(EventKind::Accepted);
+    EXPECT_EQ(accepted,
+              (std::vector<Event>{{EventKind::Accepted, Entry}, {EventKind::Accepted, Ok}}));
+    EXPECT_EQ(service, "Bank");
+    EXPECT_EQ(m_system.keyCode(), key::Enter);
+}
+
+TEST_F(QtWindowTest, APromptsHotKeyFocusesTheControlAfterIt) {
+    std::string service;
+    OpenWindow win(m_system, m_scheduler, form(), {bind(service)});
+    QWidget* top = win.peer().topWidget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    win.peer().widget(Ok)->setFocus();
+    win.take();
+
+    QTest::keyClick(top, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), win.peer().widget(Entry));
+    EXPECT_EQ(win.take(EventKind::Selected), (std::vector<Event>{{EventKind::Selected, Entry}}));
+
+    // Selecting the prompt selects the entry too.
+    win.peer().widget(Ok)->setFocus();
+    win.peer().select(Prompt);
+    EXPECT_EQ(win.peer().focus(), Entry);
+}
+
+TEST_F(QtWindowTest, TypingThatTheControlCannotHoldIsRejectedAndLeavesTheText) {
+    struct Case {
+        ControlKind kind;
+        const char* picture;
+        int size;
+        const char* typed;  // UTF-8
+    };
+    const Case cases[] = {
+        {ControlKind::Entry, "@s30", 0, "\u4e2d"},  // no Windows-1252 byte
+        {ControlKind::Entry, "@s30", 0, "\u0100"},  // just above Latin-1
+        {ControlKind::Entry, "@s5", 0, "x"},        // one more than the picture holds
+        {ControlKind::Text, "", 0, "\u4e2d"},
+        {ControlKind::Text, "", 5, "x"},  // one more than the variable holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " into a " +
+                     (c.kind == ControlKind::Entry ? "entry" : "text"));
+        ControlDescription described = at(boundTo(control(c.kind, 1), c.picture), 0, 0, 100, 40);
+        described.size = c.size;
+        std::string value = "caf\xe9!";  // Windows-1252 e acute
+        OpenWindow win(m_system, m_scheduler, window({described}), {bind(value)});
+        QWidget* widget = win.peer().widget(1);
+        win.take();
+        widget->setFocus();
+        type(widget, QString::fromUtf8(c.typed));
+        EXPECT_EQ(win.take(EventKind::Rejected), (std::vector<Event>{{EventKind::Rejected, 1}}));
+        EXPECT_EQ(win.peer().contents(1), "caf\xe9!");
+    }
+}
+
+TEST_F(QtWindowTest, TypedWindows1252TextReachesTheVariableAsBytes) {
+    std::string value;
+    OpenWindow win(m_system, m_scheduler,
+                   window({at(boundTo(control(ControlKind::Entry, 1), "@s10"), 0, 0, 80, 12)}),
+                   {bind(value)});
+    type(win.peer().widget(1), QString::fromUtf8("\u20ac5 caf\u00e9"));
+    QTest::keyClick(win.peer().widget(1), Qt::Key_Return);
+    EXPECT_EQ(value,
+              "\x80"
+              "5 caf\xe9");
+}
+
+TEST_F(QtWindowTest, TheCloseBoxAsksTheProcedureAndAnOwnedWindowBlocksOnlyItsOwner) {
+    OpenWindow owner(m_system, m_scheduler, form());
+    OpenWindow other(m_system, m_scheduler, form());
+    auto child = std::make_unique<OpenWindow>(m_system, m_scheduler, form(), std::vector<Binding>{},
+                                              &owner.peer());
+    owner.take();
+    EXPECT_FALSE(owner.peer().client()->isEnabled());
+    EXPECT_TRUE(other.peer().client()->isEnabled());
+    EXPECT_TRUE(owner.peer().enabled(Ok));  // the control's own state is untouched
+
+    owner.peer().topWidget()->close();  // refused while blocked
+    EXPECT_TRUE(owner.take(EventKind::CloseWindow).empty());
+    child.reset();
+    EXPECT_TRUE(owner.peer().client()->isEnabled());
+    owner.peer().topWidget()->close();
+    EXPECT_EQ(owner.take(EventKind::CloseWindow).size(), 1u);
+    EXPECT_TRUE(owner.peer().topWidget()->isVisible());
+}
+
+TEST_F(QtWindowTest, BoundControlsShowTheirVariablesThroughTheirPictures) {
+    struct Case {
+        ControlKind kind;
+        const char* picture;
+        std::string value;
+        std::string shown;  // contents() after display
+    };
+    const Case cases[] = {
+        {ControlKind::Entry, "@s3", "abcdef", "abc"},
+        {ControlKind::String, "@n5", "1234", "1,234"},
+        {ControlKind::String, "@n_6", "1234", "  1234"},
+        {ControlKind::String, "", "na\xefve", "na\xefve"},
+        {ControlKind::Spin, "", "7", "7"},
+        {ControlKind::Progress, "", "40", "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value + " through " + c.picture);
+        ControlDescription described = at(boundTo(control(c.kind, 1), c.picture), 0, 0, 60, 12);
+        described.high = 10;
+        std::string value = c.value;
+        OpenWindow win(m_system, m_scheduler, window({described}), {bind(value)});
+        EXPECT_EQ(win.peer().contents(1), c.shown);
+        win.peer().change(1, "5");
+        EXPECT_EQ(value, "5");
+        EXPECT_EQ(win.peer().contents(1), c.kind == ControlKind::String && *c.picture
+                                              ? std::string(c.shown.size() - 1, ' ') + "5"
+                                              : "5");
+    }
+}
+
+TEST_F(QtWindowTest, ATabShowsOnlyItsOwnControlsAndChangingTabsIsReported) {
+    constexpr int Sheet = 1, First = 2, Second = 3;
+    std::int32_t tab = 1;
+    std::string a, b;
+    WindowDescription described =
+        window({boundTo(at(control(ControlKind::Sheet, Sheet), 0, 0, 200, 100)),
+                in(control(ControlKind::Tab, 0, "&One"), 0),
+                in(at(boundTo(control(ControlKind::Entry, First)), 10, 20, 50, 12), 1),
+                in(control(ControlKind::Tab, 0, "&Two"), 0),
+                in(at(boundTo(control(ControlKind::Entry, Second)), 10, 20, 50, 12), 3)});
+    OpenWindow win(m_system, m_scheduler, described, {bind(tab), bind(a), bind(b)});
+    auto* sheet = qobject_cast<QTabWidget*>(win.peer().widget(Sheet));
+    ASSERT_EQ(sheet->count(), 2);
+    EXPECT_TRUE(win.peer().widget(First)->isVisible());
+    EXPECT_FALSE(win.peer().widget(Second)->isVisible());
+    win.take();
+
+    sheet->setCurrentIndex(1);
+    EXPECT_EQ(win.take(), (std::vector<Event>{{EventKind::TabChanging, Sheet},
+                                              {EventKind::NewSelection, Sheet}}));
+    EXPECT_EQ(tab, 2);
+    EXPECT_FALSE(win.peer().widget(First)->isVisible());
+    EXPECT_TRUE(win.peer().widget(Second)->isVisible());
+    // A hidden control stays hidden when its tab comes back.
+    win.peer().setHidden(Second, true);
+    sheet->setCurrentIndex(0);
+    sheet->setCurrentIndex(1);
+    EXPECT_FALSE(win.peer().widget(Second)->isVisible());
+}
+
+TEST_F(QtWindowTest, TimerTicksWhileTheProcedureIsBusyCollapseIntoOne) {
+    WindowDescription described = window({});
+    described.timer = 1;
+    OpenWindow win(m_system, m_scheduler, described);
+    QTest::qWait(60);
+    EXPECT_EQ(win.take(EventKind::Timer).size(), 1u);
+    win.peer().setTimer(0);
+    QTest::qWait(30);
+    EXPECT_TRUE(win.take(EventKind::Timer).empty());
+}
+
+}  // namespace
+}  // namespace rt::qt::test
