@@ -1,0 +1,34 @@
+// The program's entry: the runtime starts first, then the frame procedure runs until the frame
+// closes, which ends the program with exit code 0.
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/main_frame.h"
+#include "platform/qt/qt_runtime_host.h"
+
+namespace {
+
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Qt ends the process when it finds no display; say what to do instead.
+bool displayAvailable() {
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::cerr << "Travoken needs a display: set DISPLAY (or WAYLAND_DISPLAY), or run it "
+                     "without one with QT_QPA_PLATFORM=offscreen.\n";
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Travoken");
+    rt::qt::QtRuntimeHost host;
+    return host.exec(app::Main);
+}
