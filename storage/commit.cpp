@@ -104,6 +104,7 @@ ErrorCode Store::commitPhaseOne() {
 }
 
 ErrorCode Store::commitPhaseTwo() {
+    const CommitLock lock(*this);
     WriteRun inPlace(m_file);
     for (Page* page : changedPagesInFileOrder()) {
         inPlace.write(pageOffset(page->number), page->image);

@@ -58,6 +58,7 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
 
 TableHandle::~TableHandle() {
     if (flags().has(StateFlag::Transaction)) {
+        releaseHeldRow();
         m_registry.transaction().leave(*this);
         return;
     }
@@ -81,14 +82,6 @@ ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t>
 
 bool TableHandle::takeMemoRequest() {
     return !std::exchange(m_state->noMemoRequested, false);
-}
-
-ErrorCode TableHandle::afterRead(ErrorCode error, bool withMemos) {
-    if (error == kOk) {
-        m_state->rowRead = true;
-        m_state->readWithoutMemos = !withMemos;
-    }
-    return error;
 }
 
 ErrorCode TableHandle::firstUse() {
@@ -155,8 +148,8 @@ ErrorCode TableHandle::close() {
 // ends the operation once more (the cut checked the header) and releases the store.
 ErrorCode TableHandle::closeWork() {
     OpenStore& open = *m_state->store;
-    ErrorCode error = kOk;
-    if (m_state->flags.has(StateFlag::Locked))
+    ErrorCode error = releaseHeldRow();
+    if (error == kOk && m_state->flags.has(StateFlag::Locked))
         error = open.store->unlockByte(numberLockOffset(m_state->table->number()));
     const ErrorCode ended = open.store->endOperation();
     if (error == kOk) error = ended;
@@ -189,6 +182,7 @@ ErrorCode TableHandle::createWork() {
 
 ErrorCode TableHandle::add() {
     return run(Operation::Add, [&] {
+        if (const ErrorCode error = releaseHeldRow(); error != kOk) return error;
         std::uint32_t record = 0;
         const ErrorCode error = m_state->table->add(m_buffer, record);
         if (error == kOk) m_state->sequence->makeCurrent(record, m_buffer);
@@ -217,11 +211,27 @@ ErrorCode TableHandle::putAtRecordNumber(std::uint32_t record) {
     });
 }
 
-// A buffer equal to the stored row writes nothing; without memos the stored ones stay.
+// The watch of this row ends with the put, whatever its outcome. The file is held for
+// writing before the row is read, so that no other program changes it in between.
 ErrorCode TableHandle::putWork(std::uint32_t record, bool withMemos) {
+    const bool watched = std::exchange(m_state->watchedRecord, std::nullopt) == record;
+    if (const ErrorCode error = m_state->store->store->beginWrite(); error != kOk) return error;
+    bool locked = false;
+    if (const ErrorCode error = lockRowToChange(record, kAccessDenied, locked); error != kOk)
+        return error;
+    const ErrorCode error = putLockedRow(record, withMemos, watched);
+    const ErrorCode unlocked = unlockChangedRow(record, locked);
+    return error != kOk ? error : unlocked;
+}
+
+// A watched row another program changed since it was read gives 89 and writes nothing. A
+// buffer equal to the stored row writes nothing; without memos the stored ones stay.
+ErrorCode TableHandle::putLockedRow(std::uint32_t record, bool withMemos, bool watched) {
     Row stored;
-    if (const ErrorCode error = m_state->table->read(record, stored, withMemos); error != kOk)
+    if (const ErrorCode error = m_state->table->read(record, stored, withMemos || watched);
+        error != kOk)
         return unavailableWhenGone(error);
+    if (watched && stored != m_state->watchedRow) return kRecordChangedByAnotherStation;
     ErrorCode error = kOk;
     if (withMemos ? stored != m_buffer : stored.image != m_buffer.image)
         error = m_state->table->write(record, m_buffer, withMemos);
@@ -233,9 +243,14 @@ ErrorCode TableHandle::removeRow() {
     return run(Operation::RemoveRow, [&] {
         const std::optional<std::uint32_t> record = m_state->sequence->currentRecord();
         if (!record) return kRecordNotAvailable;
-        const ErrorCode error = m_state->table->remove(*record);
+        ErrorCode error = m_state->store->store->beginWrite();
+        bool locked = false;
+        if (error == kOk) error = lockRowToChange(*record, kRecordNotAvailable, locked);
+        if (error != kOk) return error;
+        error = m_state->table->remove(*record);
         if (error == kOk) m_state->sequence->clearCurrent();
-        return unavailableWhenGone(error);
+        const ErrorCode unlocked = unlockChangedRow(*record, locked);
+        return error != kOk ? unavailableWhenGone(error) : unlocked;
     });
 }
 
@@ -320,15 +335,15 @@ ErrorCode TableHandle::startAtKeyPosition(std::uint8_t key, std::string_view pos
 
 ErrorCode TableHandle::next() {
     return run(Operation::Next, [&] {
-        const bool withMemos = takeMemoRequest();
-        return afterRead(m_state->sequence->next(m_buffer, withMemos), withMemos);
+        return readRow(
+            [&](Row& row, bool withMemos) { return m_state->sequence->next(row, withMemos); });
     });
 }
 
 ErrorCode TableHandle::previous() {
     return run(Operation::Previous, [&] {
-        const bool withMemos = takeMemoRequest();
-        return afterRead(m_state->sequence->previous(m_buffer, withMemos), withMemos);
+        return readRow(
+            [&](Row& row, bool withMemos) { return m_state->sequence->previous(row, withMemos); });
     });
 }
 
@@ -336,17 +351,18 @@ ErrorCode TableHandle::getByKey(std::uint8_t key) {
     return run(
         Operation::GetByKey,
         [&] {
-            const bool withMemos = takeMemoRequest();
-            return afterRead(m_state->sequence->getByKey(key, m_buffer, withMemos), withMemos);
+            return readRow([&](Row& row, bool withMemos) {
+                return m_state->sequence->getByKey(key, row, withMemos);
+            });
         },
         key);
 }
 
 ErrorCode TableHandle::getByRecordNumber(std::uint32_t record) {
     return run(Operation::GetByRecordNumber, [&] {
-        const bool withMemos = takeMemoRequest();
-        return afterRead(m_state->sequence->getByRecordNumber(record, m_buffer, withMemos),
-                         withMemos);
+        return readRow([&](Row& row, bool withMemos) {
+            return m_state->sequence->getByRecordNumber(record, row, withMemos);
+        });
     });
 }
 

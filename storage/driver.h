@@ -6,9 +6,9 @@
 //      is the operation's error and keeps no state
 //   2. checkState: the state flags decide whether the operation may run
 //   3. the operation's work, on the table, its sequence and the record buffer
-//   4. end the store's operation (commit) while the table is open, unless stream mode
-//      defers it (a store in a transaction commits only with it, transaction.h); a commit
-//      error is the operation's error when the work succeeded
+//   4. end the store's operation (commit, give up the header lock) while the table is
+//      open, unless stream mode defers it (a store in a transaction commits only with it,
+//      transaction.h); a commit error is the operation's error when the work succeeded
 //   5. applySuccess or applyFailure to the flags, then free the per-table state where
 //      freesState says so
 //
@@ -17,6 +17,8 @@
 //   2. W and X come from the access mode of the last successful open (accessFlags).
 //   3. The record buffer belongs to the caller and outlives the per-table state; reads fill
 //      it only when they succeed.
+//   4. A held row's byte of the lock region is locked by this table's store exactly while
+//      heldRow names it; puts and removals lock the row they change for their duration.
 //
 //   access mode bits   meaning
 //   0-1                0 read only, 1 write only, 2 (or 3) read and write
@@ -36,6 +38,7 @@
 #include "storage/driver_state.h"
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
+#include "storage/lock_wait.h"
 #include "storage/positioning.h"
 #include "storage/store_registry.h"
 #include "storage/table.h"
@@ -56,7 +59,8 @@ public:
     TableHandle(const Declaration& declaration, StoreRegistry& registry,
                 std::filesystem::path currentDirectory);
     // Closes a table left open, so that changes stream mode deferred are committed. A table
-    // in a transaction leaves it instead: its changes stay with the transaction.
+    // in a transaction leaves it instead: its changes stay with the transaction, and a row it
+    // holds is released.
     ~TableHandle();
     TableHandle(const TableHandle&) = delete;
     TableHandle& operator=(const TableHandle&) = delete;
@@ -169,6 +173,20 @@ public:
     ErrorCode blobPropertySet(std::uint8_t blob, std::uint32_t code, std::uint32_t value);
     ErrorCode blobPropertyGet(std::uint8_t blob, std::uint32_t code, std::string& answer);
 
+    // Holding rows against other programs (driver_hold.cpp). The next read locks the row it
+    // reads; while another program holds that row the read lets go of the file and tries
+    // again, without limit or until the time-out in seconds has passed since it started,
+    // then gives 43 (at once inside a transaction, whose changes must not be committed). A
+    // held row stays locked until releaseRow, the next read, an add, a put or removal of
+    // it, or closing the table. A put of a row another program holds gives 5, a removal 33.
+    ErrorCode hold();
+    ErrorCode hold(std::uint32_t timeoutSeconds);
+    ErrorCode releaseRow();
+    // The next read keeps the row as read, memos included; a put of that row first reads
+    // the stored one and gives 89, writing nothing, when another program changed any byte
+    // of it. The watch ends with that put or the next read; removals ignore it.
+    ErrorCode watch();
+
     // Table locks, held against other programs that lock the same table (they do not stop
     // reading or changing rows). lockTable waits until the lock is granted; with a time-out
     // in seconds it gives 32 once that has passed. Closing the table releases the lock.
@@ -194,6 +212,11 @@ public:
     ErrorCode sendCommand(std::string_view command, std::string& answer);
 
 private:
+    // A hold asked for the next read: its time-out in seconds, none for no limit.
+    struct HoldRequest {
+        std::optional<std::uint32_t> timeoutSeconds;
+    };
+
     // Per-table state, from first use until an operation frees it.
     struct State {
         TableDescriptors descriptors;
@@ -205,8 +228,13 @@ private:
         std::unique_ptr<Sequence> sequence;
         bool rowRead = false;  // a row has been read since the table was opened
         bool fullBuild = false;
-        bool noMemoRequested = false;   // for the next read
-        bool readWithoutMemos = false;  // the current row
+        bool noMemoRequested = false;              // for the next read
+        bool readWithoutMemos = false;             // the current row
+        std::optional<HoldRequest> holdRequested;  // for the next read
+        std::optional<std::uint32_t> heldRow;
+        bool watchRequested = false;  // for the next read
+        std::optional<std::uint32_t> watchedRecord;
+        Row watchedRow;  // the watched row as read, with its memos
     };
 
     // Runs one operation through the steps above; key is the key the operation uses.
@@ -222,8 +250,23 @@ private:
     void transactionEnded() override;
     // Whether the next read loads memos; takes up the no-memo request.
     bool takeMemoRequest();
-    // Notes a successful read for bytes and put.
-    ErrorCode afterRead(ErrorCode error, bool withMemos);
+    // Every read: read(row, withMemos) fills the row of the record it reads; the requests
+    // for the next read (no memos, hold, watch) apply to it (driver_run.h).
+    template <typename ReadInto>
+    ErrorCode readRow(ReadInto&& read);
+    // Ends the previous read's hold and watch and takes up the requests for this one.
+    ErrorCode startRead(std::optional<HoldRequest>& hold, bool& watch);
+    // Locks the row just read into row, reading it again until the lock is granted; on each
+    // refusal the store's operation ends so that the holder can go on.
+    ErrorCode holdRow(Row& row, bool withMemos, const HoldRequest& hold,
+                      LockClock::time_point start);
+    // Notes a successful read for bytes and put, and keeps a watched row as read.
+    ErrorCode finishRead(ErrorCode error, bool withMemos, bool watch);
+    ErrorCode releaseHeldRow();
+    // The row lock of a put or removal: kept when this table holds the row, else taken
+    // (refused: the error given); released at the end with any hold of that row.
+    ErrorCode lockRowToChange(std::uint32_t record, ErrorCode refused, bool& locked);
+    ErrorCode unlockChangedRow(std::uint32_t record, bool locked);
 
     ErrorCode firstUse();
     ErrorCode parseName(TableName& out) const;
@@ -231,8 +274,9 @@ private:
     ErrorCode openWork(std::uint8_t accessMode);
     ErrorCode closeWork();
     ErrorCode createWork();
-    // Writes the buffer over the row, which becomes the current one.
+    // Writes the buffer over the row, which becomes the current one, under its row lock.
     ErrorCode putWork(std::uint32_t record, bool withMemos);
+    ErrorCode putLockedRow(std::uint32_t record, bool withMemos, bool watched);
     // Runs work on the open table, opening a closed one for its duration.
     template <typename Work>
     ErrorCode withTableOpen(Work&& work);

@@ -1,5 +1,6 @@
-// TableHandle::run, the steps every table handle operation goes through (see driver.h);
-// included by the files that define the handle's operations.
+// TableHandle::run, the steps every table handle operation goes through (see driver.h), and
+// readRow, the one path of every read; included by the files that define the handle's
+// operations.
 #pragma once
 
 #include "storage/driver.h"
@@ -24,6 +25,23 @@ ErrorCode TableHandle::run(Operation operation, Work&& work, std::optional<std::
         release();  // a failed open closes the table again
     }
     return error;
+}
+
+// With a hold the row is read into a copy, so that the buffer changes only when the read
+// succeeds, lock included.
+template <typename ReadInto>
+ErrorCode TableHandle::readRow(ReadInto&& read) {
+    const LockClock::time_point start = LockClock::now();
+    const bool withMemos = takeMemoRequest();
+    std::optional<HoldRequest> hold;
+    bool watch = false;
+    if (const ErrorCode error = startRead(hold, watch); error != kOk) return error;
+    if (!hold) return finishRead(read(m_buffer, withMemos), withMemos, watch);
+    Row row = m_buffer;
+    ErrorCode error = read(row, withMemos);
+    if (error == kOk) error = holdRow(row, withMemos, *hold, start);
+    if (error == kOk) m_buffer = std::move(row);
+    return finishRead(error, withMemos, watch);
 }
 
 }  // namespace vtx

@@ -7,6 +7,7 @@ namespace vtx {
 
 ErrorCode TableHandle::append() {
     return run(Operation::Append, [&] {
+        if (const ErrorCode error = releaseHeldRow(); error != kOk) return error;
         std::uint32_t record = 0;
         return m_state->table->append(m_buffer, record);
     });
@@ -16,9 +17,9 @@ ErrorCode TableHandle::append() {
 
 ErrorCode TableHandle::regetByRecordPosition(std::string_view position) {
     return run(Operation::RegetByRecordPosition, [&] {
-        const bool withMemos = takeMemoRequest();
-        return afterRead(m_state->sequence->regetByRecordPosition(position, m_buffer, withMemos),
-                         withMemos);
+        return readRow([&](Row& row, bool withMemos) {
+            return m_state->sequence->regetByRecordPosition(position, row, withMemos);
+        });
     });
 }
 
@@ -26,10 +27,9 @@ ErrorCode TableHandle::regetByKeyPosition(std::uint8_t key, std::string_view pos
     return run(
         Operation::RegetByKeyPosition,
         [&] {
-            const bool withMemos = takeMemoRequest();
-            return afterRead(
-                m_state->sequence->regetByKeyPosition(key, position, m_buffer, withMemos),
-                withMemos);
+            return readRow([&](Row& row, bool withMemos) {
+                return m_state->sequence->regetByKeyPosition(key, position, row, withMemos);
+            });
         },
         key);
 }

@@ -1,19 +1,12 @@
 // Table locks: one byte of the lock region per table, so that programs sharing a data file
-// can take turns at a table. The lock is tried without waiting and tried again after a
-// short sleep, on a monotonic clock, until it is granted or the time-out has passed.
-#include <chrono>
-#include <thread>
-
+// can take turns at a table. The lock is tried until it is granted or the time-out has
+// passed (lock_wait.h).
 #include "storage/driver.h"
 #include "storage/driver_run.h"
 #include "storage/lock_region.h"
+#include "storage/lock_wait.h"
 
 namespace vtx {
-namespace {
-
-constexpr std::chrono::milliseconds kLockRetryPause{5};
-
-}  // namespace
 
 ErrorCode TableHandle::lockTable() {
     return run(Operation::Lock, [&] { return lockTableWork(std::nullopt); });
@@ -30,19 +23,14 @@ ErrorCode TableHandle::unlockTable() {
 }
 
 ErrorCode TableHandle::lockTableWork(std::optional<std::uint32_t> timeoutSeconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     const std::uint64_t offset = numberLockOffset(m_state->table->number());
-    for (;;) {
-        bool granted = false;
-        if (const ErrorCode error = m_state->store->store->tryLockByte(offset, granted);
-            error != kOk)
-            return error;
-        if (granted) return kOk;
-        if (timeoutSeconds && Clock::now() - start >= std::chrono::seconds(*timeoutSeconds))
-            return kFileIsAlreadyLocked;
-        std::this_thread::sleep_for(kLockRetryPause);
-    }
+    return retryWhileRefused(
+        [&] {
+            bool granted = false;
+            const ErrorCode error = m_state->store->store->tryLockByte(offset, granted);
+            return error != kOk || granted ? error : kFileIsAlreadyLocked;
+        },
+        kFileIsAlreadyLocked, limitOfSeconds(timeoutSeconds));
 }
 
 }  // namespace vtx

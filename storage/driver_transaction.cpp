@@ -3,8 +3,8 @@
 // state rules read (begin twice and close give 56) and the transaction clears on every
 // table when it ends.
 //
-// Seam for the header lock: a transaction keeps each file's writer lock from begin to its
-// end; the lock itself belongs to the store's locking, not to this file.
+// A transaction keeps each file's writer lock from begin to its end: the store gives it up
+// only when it leaves the transaction (store.h).
 #include "storage/driver.h"
 #include "storage/driver_run.h"
 

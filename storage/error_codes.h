@@ -18,6 +18,7 @@ inline constexpr ErrorCode kRecordNotFound = 35;
 inline constexpr ErrorCode kInvalidDataFile = 36;
 inline constexpr ErrorCode kFileNotOpen = 37;
 inline constexpr ErrorCode kCreatesDuplicateKey = 40;
+inline constexpr ErrorCode kRecordIsAlreadyHeld = 43;
 inline constexpr ErrorCode kInvalidFilename = 45;
 inline constexpr ErrorCode kKeyMustBeRebuilt = 46;
 inline constexpr ErrorCode kInvalidRecordDeclaration = 47;
@@ -30,6 +31,7 @@ inline constexpr ErrorCode kInvalidIndexString = 76;
 inline constexpr ErrorCode kUnableToAccessIndex = 77;
 inline constexpr ErrorCode kUnsupportedDataType = 79;
 inline constexpr ErrorCode kUnsupportedFunction = 80;
+inline constexpr ErrorCode kRecordChangedByAnotherStation = 89;
 
 // Operating-system failures that have no code of their own: 300 plus the number the
 // operating system of the original platform used for them.

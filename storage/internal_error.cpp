@@ -25,9 +25,13 @@ InternalErrorHandler setInternalErrorHandler(InternalErrorHandler handler) {
     return std::exchange(currentHandler(), std::move(handler));
 }
 
-void raiseInternalError(int number) {
+void reportInternalError(int number) {
     const auto& handler = currentHandler();
     if (handler && quietDepth == 0) handler(number);
+}
+
+void raiseInternalError(int number) {
+    reportInternalError(number);
     throw InternalError{number};
 }
 

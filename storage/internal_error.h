@@ -40,6 +40,7 @@ inline constexpr int kShortRead = 2169;
 inline constexpr int kReadLength = 2269;
 inline constexpr int kReadRefused = 2274;
 inline constexpr int kWriteLength = 2283;
+inline constexpr int kUnlockRefused = 2358;
 }  // namespace internal
 
 using InternalErrorHandler = std::function<void(int number)>;
@@ -62,7 +63,10 @@ struct InternalError {
     int number;
 };
 
-// Reports a failed check: calls the handler, then unwinds the operation.
+// Calls the handler for a failed check, unless errors are quiet on this thread.
+void reportInternalError(int number);
+
+// Reports a failed check, then unwinds the operation.
 [[noreturn]] void raiseInternalError(int number);
 
 // Checks an invariant of the store; raises the internal error when it does not hold.

@@ -9,6 +9,8 @@
 //                                   (n its table number)
 //
 // n is the number's 4 key bytes (most significant first) read as a little-endian integer.
+// Offsets wrap at 2^32, so a few numbers would land inside the header lock; the issue
+// counter never hands those out (lockByteInHeaderRegion), so no held row blocks a writer.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,12 @@ inline std::uint64_t numberLockOffset(std::uint32_t number) {
     const std::uint32_t keyBytesLittleEndian =
         (number >> 24) | ((number >> 8) & 0xFF00) | ((number << 8) & 0xFF0000) | (number << 24);
     return (kNumberLockBase + keyBytesLittleEndian) % (std::uint64_t{1} << 32);
+}
+
+// Whether the number's byte falls inside the header lock region (base .. base + 1,024).
+inline bool lockByteInHeaderRegion(std::uint32_t number) {
+    const std::uint64_t offset = numberLockOffset(number);
+    return offset >= kLockRegionBase && offset < kNumberLockBase;
 }
 
 }  // namespace vtx

@@ -7,6 +7,7 @@
 
 #include "storage/ciphered_file.h"
 #include "storage/internal_error.h"
+#include "storage/lock_region.h"
 
 namespace vtx {
 
@@ -38,6 +39,7 @@ ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
         opened->guarded([&] { opened->checkHeader(internal::kDescentHeaderCheck); });
     if (error != kOk) return kInvalidDataFile;
     opened->m_headerChecked = false;
+    if (opened->releaseHeaderLock() != kOk) return kInvalidDataFile;
     store = std::move(opened);
     return kOk;
 }
@@ -111,8 +113,8 @@ ErrorCode Store::last(std::optional<Record>& out) {
 ErrorCode Store::beginWrite() {
     if (m_options.readOnly) return kAccessDenied;
     return guarded([&] {
+        leaveReadPhase();
         checkHeader(internal::kDescentHeaderCheck);
-        m_readPhase = false;
         // A commit left unfinished while reading is settled now that the file may change.
         if (m_diskHeader.unfinishedCommit()) {
             takeHeader(readHeaderAtZero());
@@ -157,10 +159,16 @@ ErrorCode Store::issueNumber(std::string& number) {
         beginChange(internal::kIssueInReadPhase);
         m_tree.ensureRoot();
         auto& counter = m_header.issueCounter;
-        for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
-        }
-        // Numbers stop short of FEh in their first byte.
-        check(counter[0] < 0xFE, internal::kIssueCounterExhausted);
+        std::uint32_t issued = 0;
+        do {
+            for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+            }
+            // Numbers stop short of FEh in their first byte.
+            check(counter[0] < 0xFE, internal::kIssueCounterExhausted);
+            issued = 0;
+            for (const std::uint8_t byte : counter)
+                issued = issued << 8 | byte;
+        } while (lockByteInHeaderRegion(issued));
         number.assign(counter.begin(), counter.end());
     });
 }
@@ -235,12 +243,17 @@ ErrorCode Store::endOperation() {
     const ErrorCode error = commit();
     m_readPhase = true;
     m_headerChecked = false;
-    return error;
+    const ErrorCode released = releaseHeaderLock();
+    return error != kOk ? error : released;
 }
 
 ErrorCode Store::truncateToEndOfData() {
     if (m_options.readOnly) return kOk;
-    ErrorCode error = guarded([&] { checkHeader(internal::kTruncateHeaderCheck); });
+    // Cutting the file is a change: it waits for the writer's lock.
+    ErrorCode error = guarded([&] {
+        leaveReadPhase();
+        checkHeader(internal::kTruncateHeaderCheck);
+    });
     if (error != kOk) return error;
     // An unfinished commit still needs the bytes past the end of data.
     if (m_diskHeader.unfinishedCommit() || m_changed) return kOk;
@@ -256,14 +269,14 @@ ErrorCode Store::tryLockByte(std::uint64_t offset, bool& granted) {
 }
 
 ErrorCode Store::unlockByte(std::uint64_t offset) {
-    const int error = m_file.unlock(offset, 1);
-    return error == 0 ? kOk : errorFromErrno(error);
+    return m_file.unlock(offset, 1) == 0 ? kOk : refuseAfterUnlock();
 }
 
 // --- Header check and recovery -------------------------------------------------------
 
 void Store::checkHeader(int failNumber) {
     if (m_headerChecked) return;
+    lockHeaderForOperation();
     m_headerChecked = true;
     if (!m_options.shared && m_headerValid) return;
 
@@ -345,6 +358,7 @@ void Store::recover(int failNumber) {
 
 // Copies every shadow block to its own offset, then settles the header.
 void Store::completeRecovery() {
+    const CommitLock lock(*this);
     dropCache();
     for (const ShadowCopy& shadow : m_shadowCopies) {
         Bytes block(shadow.length);
@@ -360,6 +374,7 @@ void Store::completeRecovery() {
 
 // Rewrites the header in memory at offset 0 with its shadow area closed, and flushes.
 void Store::settleHeaderOnDisk() {
+    const CommitLock lock(*this);
     m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
     writeHeader(0, m_header);
     m_file.flush();

@@ -16,9 +16,18 @@
 // area holds the complete new state. A crash therefore leaves the old state or the new
 // one, never a mix.
 //
+// Header lock (header_lock.h), by the sharing the file was opened with: with EveryOperation
+// the first page access of an operation takes the reader slot in the read phase and the
+// writer's lock otherwise (leaving the read phase gives up the slot first, and the header
+// is checked again under the writer's lock); endOperation() gives it up. A store in a
+// transaction keeps it between operations. With CommitOnly only commit phase 2 and
+// recovery take the writer's lock. Invariant: within an operation, a checked header means
+// the header lock the store's locking asks for is held.
+//
 // Errors come back as numbers. An internal error (a damaged file) fails the operation
 // with 36 and leaves the store refusing every later operation; so does a failed flush or
-// a failed write after the shadow area was announced, with that write's error.
+// a failed write after the shadow area was announced, with that write's error, and an
+// unlock that the operating system refuses (internal error 2358).
 #pragma once
 
 #include <functional>
@@ -36,6 +45,7 @@
 #include "storage/error_codes.h"
 #include "storage/file_header.h"
 #include "storage/file_io.h"
+#include "storage/header_lock.h"
 #include "storage/internal_error.h"
 #include "storage/page_cache.h"
 #include "storage/record_keys.h"
@@ -55,6 +65,8 @@ struct StoreOptions {
     // Another handle may change the file between operations: read the header at the start
     // of every operation instead of once.
     bool shared = true;
+    // Which operations lock the header against other programs.
+    HeaderLocking headerLocking = HeaderLocking::None;
     bool readOnly = false;
     // Enciphers the file with this owner password (Windows-1252 bytes; trailing spaces do
     // not count); empty: the file is stored plain. Never logged.
@@ -89,7 +101,8 @@ public:
     ErrorCode insert(std::string_view key, std::string_view data);
     ErrorCode remove(std::string_view key);
     ErrorCode removeTable(std::string_view tableNumber);
-    // Adds one to the issue counter and returns it as 4 key bytes.
+    // Adds one to the issue counter and returns it as 4 key bytes. Numbers whose lock byte
+    // would fall inside the header lock are skipped.
     ErrorCode issueNumber(std::string& number);
     // Makes the issue counter at least this number, for records brought in from elsewhere.
     ErrorCode raiseIssueCounter(std::uint32_t atLeast);
@@ -103,15 +116,16 @@ public:
 
     ErrorCode commit();
     void discard();
-    // Commits and returns to the read phase; while the store takes part in a transaction
-    // it does neither, so that the changes wait for the transaction's commit.
+    // Commits, gives up the header lock and returns to the read phase; while the store
+    // takes part in a transaction it does none of these, so that the changes wait for the
+    // transaction's commit.
     ErrorCode endOperation();
 
     // A multi-file transaction (see transaction.h). Joining leaves the read phase until
-    // leaveTransaction(). prepare() stores the marker and runs phase 1, so that the shadow
-    // area holds the new state; then either commitPrepared() runs phase 2 or withdraw()
-    // closes the shadow area again, keeping the old state. Both do nothing (and return any
-    // refusal) when the store is not prepared.
+    // leaveTransaction(), which gives up the header lock. prepare() stores the marker and runs
+    // phase 1, so that the shadow area holds the new state; then either commitPrepared() runs phase
+    // 2 or withdraw() closes the shadow area again, keeping the old state. Both do nothing (and
+    // return any refusal) when the store is not prepared.
     ErrorCode joinTransaction();
     void leaveTransaction();
     bool inTransaction() const { return m_inTransaction; }
@@ -122,7 +136,7 @@ public:
     ErrorCode truncateToEndOfData();
 
     // One byte of the lock region (lock_region.h), without waiting: granted is false when
-    // another program holds it.
+    // another program holds it. A refused unlock is internal error 2358.
     ErrorCode tryLockByte(std::uint64_t offset, bool& granted);
     ErrorCode unlockByte(std::uint64_t offset);
 
@@ -137,6 +151,13 @@ private:
     template <typename F>
     ErrorCode guarded(F&& body);
     void beginChange(int readPhaseNumber);
+
+    // Header lock (store_header_lock.cpp).
+    class CommitLock;
+    void lockHeaderForOperation();
+    void leaveReadPhase();
+    ErrorCode releaseHeaderLock();
+    ErrorCode refuseAfterUnlock();
 
     // Header check and recovery.
     void checkHeader(int failNumber);
@@ -165,10 +186,15 @@ private:
     struct WriteFailure {
         ErrorCode error;
     };
+    // Unwinds an operation that could not take the header lock; the store stays usable.
+    struct LockFailure {
+        ErrorCode error;
+    };
     [[noreturn]] void failWrites();
 
     StoreOptions m_options;
     BlockFile m_file;
+    HeaderLock m_headerLock{m_file};
     FileHeader m_header;      // the state the store works on
     FileHeader m_diskHeader;  // the header as it stands at offset 0
     bool m_headerValid = false;
@@ -203,10 +229,26 @@ inline ErrorCode Store::guarded(F&& body) {
     } catch (const WriteFailure& failure) {
         m_refusal = failure.error;
         return failure.error;
+    } catch (const LockFailure& failure) {
+        return failure.error;
     } catch (const std::bad_alloc&) {
         m_refusal = kInvalidDataFile;
         return kInsufficientMemory;
     }
 }
+
+// Holds the writer's lock while commit phase 2 or a recovery writes, when only those lock
+// the header (deny write); does nothing otherwise or when the lock is held already.
+class Store::CommitLock {
+public:
+    explicit CommitLock(Store& store);
+    ~CommitLock();
+    CommitLock(const CommitLock&) = delete;
+    CommitLock& operator=(const CommitLock&) = delete;
+
+private:
+    Store& m_store;
+    bool m_taken = false;
+};
 
 }  // namespace vtx

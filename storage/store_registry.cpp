@@ -30,6 +30,21 @@ ErrorCode copyBytes(FileIo& source, FileIo& target) {
     return errorFromErrno(target.flush());
 }
 
+// Deny read lets others write, so it locks every operation like deny none.
+HeaderLocking headerLockingFor(Sharing sharing) {
+    switch (sharing) {
+        case Sharing::DenyAll:
+            return HeaderLocking::None;
+        case Sharing::DenyWrite:
+            return HeaderLocking::CommitOnly;
+        case Sharing::Compatibility:
+        case Sharing::DenyRead:
+        case Sharing::DenyNone:
+            break;
+    }
+    return HeaderLocking::EveryOperation;
+}
+
 }  // namespace
 
 StoreRegistry::StoreRegistry(FileOpener opener, FileRemover remover, FileRenamer renamer)
@@ -123,6 +138,8 @@ ErrorCode StoreRegistry::acquire(const TableName& name, StoreOpening opening,
                                                       .access = opening.access,
                                                       .sharing = opening.sharing,
                                                       .store = nullptr});
+    opening.options.headerLocking = headerLockingFor(opening.sharing);
+    opening.options.shared = opening.options.headerLocking == HeaderLocking::EveryOperation;
     opening.options.transactionUnfinished = [this](Store& store) {
         return decideInterruptedCommit(store, m_opener);
     };

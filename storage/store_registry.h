@@ -15,6 +15,10 @@
 // The identity alone never decides for a file on disk: on a case-sensitive file system,
 // "/data/LIST.VTX" and "/DATA/LIST.VTX" share an identity but are two files.
 //
+// The sharing of the first open decides the store's header locking (store.h): every
+// operation with compatibility, deny none and deny read sharing, commit phase 2 and
+// recovery with deny write, none with deny all.
+//
 // Every store it opens decides an interrupted commit by its transaction marker
 // (transaction_recovery.h). It holds the program's one multi-file transaction.
 //

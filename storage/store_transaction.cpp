@@ -23,10 +23,12 @@ ErrorCode Store::joinTransaction() {
     return m_options.readOnly ? kOk : beginWrite();
 }
 
+// A refused unlock leaves the store refusing later operations.
 void Store::leaveTransaction() {
     m_inTransaction = false;
     m_readPhase = true;
     m_headerChecked = false;
+    releaseHeaderLock();
 }
 
 ErrorCode Store::prepare(const TransactionMarker& marker) {

@@ -1,13 +1,18 @@
 // Stream mode on real files, watched from a second program: operations stop committing
-// until 40 pages are changed, flush and closing commit what is left, and the state rules
-// let stream mode be switched on twice or flushed when off without an error.
+// until 40 pages are changed, keeping the header lock meanwhile; flush and closing commit
+// what is left, and the state rules let stream mode be switched on twice or flushed when
+// off without an error.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "storage/driver.h"
 #include "storage/error_codes.h"
+#include "storage/file_io.h"
+#include "tests/support/committed_rows.h"
+#include "tests/support/lock_probe.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
 
@@ -27,11 +32,16 @@ protected:
         }
     }
 
-    // The rows another program sees committed.
-    std::uint32_t committedRows() {
-        std::uint32_t rows = 0;
-        EXPECT_EQ(m_theirs.rowCount(rows), kOk);
-        return rows;
+    // The rows the file holds committed, read without waiting for my header lock.
+    std::size_t committedRows() {
+        std::vector<Row> rows;
+        EXPECT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+        return rows.size();
+    }
+
+    // Whether another program would wait for the header lock now.
+    bool headerLocked() {
+        return test::headerLockedByOthers(test::dataFilePath(m_declaration, m_dir.path()));
     }
 
     int m_added = 0;
@@ -40,12 +50,17 @@ protected:
 TEST_F(DriverStreamTest, FlushCommitsWhatTheOperationsDeferred) {
     ASSERT_EQ(m_mine.stream(), kOk);
     EXPECT_TRUE(m_mine.flags().has(StateFlag::Stream));
+    EXPECT_FALSE(headerLocked()) << "nothing pending, nothing held";
     addRows(3);
     EXPECT_EQ(committedRows(), 0u);
+    EXPECT_TRUE(headerLocked()) << "the deferred changes keep the writer's lock";
 
     ASSERT_EQ(m_mine.flush(), kOk);
     EXPECT_FALSE(m_mine.flags().has(StateFlag::Stream));
-    EXPECT_EQ(committedRows(), 3u);
+    EXPECT_FALSE(headerLocked());
+    std::uint32_t rows = 0;
+    ASSERT_EQ(m_theirs.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 3u);
     addRows(1);  // stream mode is over: this add commits at once
     EXPECT_EQ(committedRows(), 4u);
 }
@@ -53,17 +68,18 @@ TEST_F(DriverStreamTest, FlushCommitsWhatTheOperationsDeferred) {
 TEST_F(DriverStreamTest, TheOperationThatReachesFortyChangedPagesCommits) {
     ASSERT_EQ(m_mine.stream(), kOk);
     // Rows with full notes change a leaf page every few rows.
-    std::uint32_t seen = 0;
+    std::size_t seen = 0;
     while (seen == 0 && m_added < 2000) {
         addRows(1, 100);
         seen = committedRows();
     }
     EXPECT_GT(seen, 10u);
-    EXPECT_EQ(seen, static_cast<std::uint32_t>(m_added)) << "the commit takes every row so far";
+    EXPECT_EQ(seen, static_cast<std::size_t>(m_added)) << "the commit takes every row so far";
+    EXPECT_FALSE(headerLocked()) << "the committing operation lets go of the file";
     addRows(1);
     EXPECT_EQ(committedRows(), seen);
     ASSERT_EQ(m_mine.flush(), kOk);
-    EXPECT_EQ(committedRows(), static_cast<std::uint32_t>(m_added));
+    EXPECT_EQ(committedRows(), static_cast<std::size_t>(m_added));
 }
 
 TEST_F(DriverStreamTest, ClosingAndDroppingTheHandleCommit) {

@@ -13,6 +13,7 @@
 #include "storage/driver.h"
 #include "storage/record_keys.h"
 #include "storage/store_registry.h"
+#include "tests/support/committed_rows.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
@@ -50,17 +51,19 @@ protected:
         ASSERT_EQ(m_beta.beginTransaction(), kOk);
     }
 
-    // The names a table shows to another program, which reads the disk afresh.
+    // The names a table's file holds committed, read afresh from the disk without waiting
+    // for the header lock that an active transaction keeps.
     Names storedNames(const Declaration& declaration) {
-        StoreRegistry other(
-            [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-                return disk.open(request, file);
-            });
-        TableHandle table(declaration, other, m_dir.path());
+        std::vector<Row> rows;
+        const auto opener = [disk = m_disk](const OpenRequest& request,
+                                            std::unique_ptr<FileIo>& file) mutable {
+            return disk.open(request, file);
+        };
+        if (test::committedRows(opener, declaration, m_dir.path(), rows) != kOk)
+            return {"(cannot open)"};
         Names names;
-        if (table.open() != kOk || table.startOfTable() != kOk) return {"(cannot open)"};
-        while (table.next() == kOk)
-            names.push_back(nameOf(table.buffer()));
+        for (const Row& row : rows)
+            names.push_back(nameOf(row));
         return names;
     }
 
