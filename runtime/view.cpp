@@ -114,9 +114,9 @@ ErrorCode View::resetToPosition(std::string_view position) {
 }
 
 ErrorCode View::watchAndReread(std::string_view position) {
-    // The watch request (operation 58) precedes this reget.
     // A key position begins with the record number, so the record is found by its number
     // even when its key value was changed meanwhile.
+    if (const ErrorCode error = m_table.watch(); error != vtx::kOk) return done(error);
     return done(m_table.regetByRecordPosition(position));
 }
 

@@ -5,8 +5,8 @@
 //                                                         removal of it, close─▶ none
 //   watched row  none ─watch()─▶ requested ─read─▶ watched ─put, next read─▶ none
 //
-// A row's lock is one byte of the lock region (lock_region.h); it belongs to the store, so
-// the tables of one program never exclude each other.
+// A row's lock is one byte of the lock region (lock_region.h), taken through the store, which
+// refuses a byte that another table of this program holds as another program would.
 #include <utility>
 
 #include "storage/driver.h"

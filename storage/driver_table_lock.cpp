@@ -22,7 +22,9 @@ ErrorCode TableHandle::unlockTable() {
     });
 }
 
+// A table that holds its lock already keeps it: the store refuses a byte this program holds.
 ErrorCode TableHandle::lockTableWork(std::optional<std::uint32_t> timeoutSeconds) {
+    if (m_state->flags.has(StateFlag::Locked)) return kOk;
     const std::uint64_t offset = numberLockOffset(m_state->table->number());
     return retryWhileRefused(
         [&] {

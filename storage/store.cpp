@@ -263,12 +263,18 @@ ErrorCode Store::truncateToEndOfData() {
 }
 
 ErrorCode Store::tryLockByte(std::uint64_t offset, bool& granted) {
+    granted = false;
+    if (m_lockedBytes.contains(offset)) return kOk;
     const int error = m_file.lock(offset, 1);
-    granted = error == 0;
+    if (error == 0) {
+        granted = true;
+        m_lockedBytes.insert(offset);
+    }
     return error == 0 || error == EAGAIN ? kOk : errorFromErrno(error);
 }
 
 ErrorCode Store::unlockByte(std::uint64_t offset) {
+    m_lockedBytes.erase(offset);
     return m_file.unlock(offset, 1) == 0 ? kOk : refuseAfterUnlock();
 }
 

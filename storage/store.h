@@ -34,6 +34,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,7 +137,9 @@ public:
     ErrorCode truncateToEndOfData();
 
     // One byte of the lock region (lock_region.h), without waiting: granted is false when
-    // another program holds it. A refused unlock is internal error 2358.
+    // another program holds it, or another table of this program (the operating system would
+    // grant this file description's own byte again, and the first unlock would then free it
+    // for everyone). A refused unlock is internal error 2358.
     ErrorCode tryLockByte(std::uint64_t offset, bool& granted);
     ErrorCode unlockByte(std::uint64_t offset);
 
@@ -209,7 +212,8 @@ private:
     bool m_inTransaction = false;
     bool m_prepared = false;    // phase 1 announced a shadow area that phase 2 has not applied
     ErrorCode m_refusal = kOk;  // set when the store may no longer be used
-    Bytes m_pageBuffer;         // the bytes of the page being read
+    std::set<std::uint64_t> m_lockedBytes;  // row and table bytes this program holds
+    Bytes m_pageBuffer;                     // the bytes of the page being read
 
     // Read-phase view of an interrupted commit: pages are read from their shadow copies.
     std::vector<ShadowCopy> m_shadowCopies;                       // in the order they were written

@@ -235,6 +235,26 @@ TEST_F(ViewTest, WatchAndRereadReadsTheRecordAtAPositionIntoTheBuffer) {
     EXPECT_EQ(m_view.errorCode(), vtx::kRecordNotFound);
 }
 
+TEST_F(ViewTest, AWatchedRecordChangedByAnotherHandleIsNotOverwritten) {
+    openFiltered("bob");
+    ASSERT_EQ(read(true, 1), (Reads{"bob/Bank"}));
+    const std::string bank = m_view.position();
+
+    vtx::TableHandle other{m_passwords, m_registry, m_dir.path()};
+    ASSERT_EQ(other.open(), kOk);
+    ASSERT_EQ(m_view.watchAndReread(bank), kOk);
+    ASSERT_EQ(other.getByRecordNumber(m_records[0]), kOk);
+    other.buffer().image.replace(m_passwords.fields[passwords::kName + 1].offset, 5, "admin");
+    ASSERT_EQ(other.put(), kOk);
+
+    setField(passwords::kService, "Savings");
+    EXPECT_EQ(m_table.put(), vtx::kRecordChangedByAnotherStation);
+    ASSERT_EQ(m_view.watchAndReread(bank), kOk);
+    EXPECT_EQ(field(passwords::kName), "admin");
+    setField(passwords::kService, "Savings");
+    EXPECT_EQ(m_table.put(), kOk);
+}
+
 TEST_F(ViewTest, WithoutAnOrderOrFilterReadsEveryRecordInRecordOrder) {
     ASSERT_EQ(m_view.setFilter("   "), kOk);
     ASSERT_EQ(m_view.open(), kOk);

@@ -147,6 +147,24 @@ TEST_F(HoldTest, ClosingATableReleasesItsRowWhileAnotherTableKeepsTheFileOpen) {
     EXPECT_TRUE(theyCanHoldFirstRow());
 }
 
+// The tables share the program's file description, whose locks the operating system would
+// grant twice; the second table must be refused all the same, and must not free the first
+// table's row when it is done.
+TEST_F(HoldTest, AnotherTableOfTheSameProgramCannotChangeAHeldRow) {
+    TableHandle sameFile(m_declaration, m_program, m_dir.path());
+    ASSERT_EQ(sameFile.open(), kOk);
+    ASSERT_NO_FATAL_FAILURE(holdFirstRow(m_mine));
+    ASSERT_EQ(sameFile.getByRecordNumber(m_records[0]), kOk);
+    setName(sameFile.buffer(), "SAME");
+    EXPECT_EQ(sameFile.put(), kAccessDenied);
+    EXPECT_EQ(sameFile.removeRow(), kRecordNotAvailable);
+    EXPECT_FALSE(theyCanHoldFirstRow());
+
+    ASSERT_EQ(m_mine.releaseRow(), kOk);
+    EXPECT_EQ(sameFile.put(), kOk);
+    EXPECT_TRUE(theyCanHoldFirstRow());
+}
+
 // Waiting would need the transaction's changes committed, so the read fails at once and
 // the changes stay the transaction's.
 TEST_F(HoldTest, AHoldConflictInsideATransactionFailsAtOnce) {
