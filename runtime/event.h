@@ -1,8 +1,10 @@
 // Event: what a window's accept() yields, one at a time.
 //
 // `field` is the field number of the control concerned, 0 for window events; `key` is the
-// key code of an alert-key event. An event of kind None is false: accept() yields it once the
-// window is gone (closed by the procedure or destroyed from outside), ending the loop.
+// key code of an alert-key event (runtime/key_codes.h). A typed key's code is its character, so
+// character() answers it; a named key or a mouse button has none. An event of kind None is false:
+// accept() yields it once the window is gone (closed by the procedure or destroyed from outside),
+// ending the loop.
 #pragma once
 
 namespace rt {
@@ -37,6 +39,11 @@ struct Event {
     EventKind kind = EventKind::None;
     int field = 0;
     int key = 0;
+
+    // The Windows-1252 character typed, '\0' for none.
+    char character() const noexcept {
+        return key > 0 && key < 0x100 ? static_cast<char>(key) : '\0';
+    }
 
     explicit operator bool() const noexcept { return kind != EventKind::None; }
     bool operator==(const Event&) const = default;

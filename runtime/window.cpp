@@ -12,6 +12,23 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// The list of a closed window: empty, and every change is ignored. It has no state, so one
+// instance serves every window.
+class InertList final : public ListPeer {
+public:
+    void setRows(const std::vector<Row>&) override {}
+    int rowCount() const override { return 0; }
+    int visibleRows() const override { return 0; }
+    int selectedLine() const override { return 0; }
+    void setSelectedLine(int) override {}
+    std::string format() const override { return {}; }
+    bool setFormat(const std::string&) override { return false; }
+    void setScrollBarShown(bool) override {}
+    bool scrollBarShown() const override { return false; }
+    int thumb() const override { return 0; }
+    void setThumb(int) override {}
+};
+
 }  // namespace
 
 Window::Window(ThreadContext& context, const WindowDescription& description,
@@ -122,6 +139,11 @@ void Window::setTimer(int hundredths) {
 
 void Window::addAlertKey(int key, int field) {
     if (m_peer) m_peer->addAlertKey(field, key);
+}
+
+ListPeer& Window::list(int field) {
+    static InertList inert;
+    return isOpen() ? m_peer->list(field) : inert;
 }
 
 Rect Window::rect() const {

@@ -13,6 +13,11 @@
 // focus instead, as does any select() by the procedure. inAcceptAll() is true until the pass
 // ends.
 //
+// list(field) answers a list control's rows and page. Once the window is closed or destroyed
+// from outside it answers one shared inert list instead, which holds no rows, ignores every
+// change and answers 0, empty and false, so a procedure needs no checks of its own. Do not keep
+// the reference across a wait: the window may be gone when the procedure resumes.
+//
 // The window is its own PlacedWindow, so SaveWindowPlace and RestoreWindowPlace act on it.
 #pragma once
 
@@ -25,6 +30,7 @@
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
 #include "runtime/geometry.h"
+#include "runtime/list_peer.h"
 #include "runtime/placed_window.h"
 #include "runtime/window_description.h"
 #include "runtime/window_peer.h"
@@ -85,6 +91,7 @@ public:
     void setGeometry(int field, Rect rect);
     void setTimer(int hundredths);
     void addAlertKey(int key, int field = 0);
+    ListPeer& list(int field);
 
     // PlacedWindow, for the placement memory; a closed window answers an empty rect and
     // ignores changes.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/geometry.h"
+#include "runtime/list_peer.h"
 #include "runtime/placed_window.h"
 
 namespace rt {
@@ -44,6 +45,10 @@ public:
     virtual void setTimer(int hundredths) = 0;
     // Makes `key` produce AlertKey events on the control (or the window for field 0).
     virtual void addAlertKey(int field, int key) = 0;
+
+    // The list control of a list field, owned by the window. A field that is not a list throws
+    // std::invalid_argument, as an unknown field does.
+    virtual ListPeer& list(int field) = 0;
 };
 
 }  // namespace rt

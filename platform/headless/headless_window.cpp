@@ -2,6 +2,7 @@
 #include "platform/headless/headless_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/headless/headless_window_system.h"
@@ -27,11 +28,13 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
         Control& added = m_controls.emplace_back();
         added.description = described;
         added.rect = {described.x, described.y, described.width, described.height};
+        if (described.kind == ControlKind::List)
+            added.list = std::make_unique<HeadlessList>(described);
         if (!described.bound()) {
-            added.text = described.text;
+            show(added, described.text);
         } else if (nextBinding < m_bindings.size()) {
             added.binding = static_cast<int>(nextBinding++);
-            added.text = m_bindings[added.binding].read();
+            show(added, m_bindings[added.binding].read());
         }
     }
     if (m_owner) ++m_owner->m_modalChildren;
@@ -54,28 +57,39 @@ const HeadlessWindow::Control& HeadlessWindow::control(int field) const {
     return const_cast<HeadlessWindow*>(this)->control(field);
 }
 
+std::string HeadlessWindow::textOf(const Control& c) {
+    return c.list ? std::to_string(c.list->selectedLine()) : c.text;
+}
+
+void HeadlessWindow::show(Control& c, const std::string& value) {
+    if (c.list)
+        c.list->setSelectedLine(std::atoi(value.c_str()));
+    else
+        c.text = value;
+}
+
 void HeadlessWindow::display(int field) {
-    auto show = [this](Control& c) {
-        if (c.binding >= 0) c.text = m_bindings[c.binding].read();
+    auto refresh = [this](Control& c) {
+        if (c.binding >= 0) show(c, m_bindings[c.binding].read());
     };
-    if (field != 0) return show(control(field));
+    if (field != 0) return refresh(control(field));
     for (Control& c : m_controls)
-        show(c);
+        refresh(c);
 }
 
 void HeadlessWindow::change(int field, const std::string& value) {
     Control& c = control(field);
     if (c.binding >= 0) m_bindings[c.binding].write(value);
-    c.text = value;
+    show(c, value);
 }
 
 std::string HeadlessWindow::contents(int field) const {
-    return m_destroyed ? std::string() : control(field).text;
+    return m_destroyed ? std::string() : textOf(control(field));
 }
 
 void HeadlessWindow::update(int field) {
     Control& c = control(field);
-    if (c.binding >= 0) m_bindings[c.binding].write(c.text);
+    if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
 }
 
 void HeadlessWindow::select(int field) {
@@ -131,6 +145,14 @@ void HeadlessWindow::addAlertKey(int field, int key) {
     m_alertKeys.insert({field, key});
 }
 
+HeadlessList& HeadlessWindow::list(int field) {
+    Control& c = control(field);
+    if (!c.list)
+        throw std::invalid_argument(m_label + " control " + std::to_string(field) +
+                                    " is not a list");
+    return *c.list;
+}
+
 bool HeadlessWindow::takesInput(int field) const {
     const Control& c = control(field);
     return takesInput() && c.enabled && !c.hidden;
@@ -139,8 +161,8 @@ bool HeadlessWindow::takesInput(int field) const {
 bool HeadlessWindow::type(int field, const std::string& text) {
     if (!takesInput(field)) return false;
     Control& c = control(field);
-    c.text = text;
-    if (c.binding >= 0) m_bindings[c.binding].write(text);
+    show(c, text);
+    if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
     queue({EventKind::Accepted, field});
     return true;
 }
@@ -160,13 +182,30 @@ bool HeadlessWindow::click(int field) {
 bool HeadlessWindow::pressKey(int field, int key) {
     if (!(field == 0 ? takesInput() : takesInput(field))) return false;
     m_system.setKeyCode(key);
-    if (m_alertKeys.contains({field, key}) || m_alertKeys.contains({0, key})) {
+    const HeadlessList* typedInto = field != 0 ? control(field).list.get() : nullptr;
+    const bool listReports = typedInto && typedInto->pageLoaded() && reportedByPageLoadedList(key);
+    if (m_alertKeys.contains({field, key}) || m_alertKeys.contains({0, key}) || listReports) {
         queue({EventKind::AlertKey, field, key});
     } else if (key == key::Enter) {
         auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
         auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
         if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
     }
+    return true;
+}
+
+bool HeadlessWindow::typeCharacter(int field, char character) {
+    return pressKey(field, static_cast<unsigned char>(character));
+}
+
+bool HeadlessWindow::highlight(int field, int line) {
+    if (!takesInput(field)) return false;
+    Control& c = control(field);
+    HeadlessList& shownList = list(field);
+    if (line < 1 || line > shownList.rowCount()) return false;
+    shownList.setSelectedLine(line);
+    if (c.binding >= 0) m_bindings[c.binding].write(std::to_string(line));
+    queue({EventKind::NewSelection, field});
     return true;
 }
 
@@ -202,7 +241,8 @@ void HeadlessWindow::destroy() {
 
 std::string HeadlessWindow::shown(int field) const {
     const Control& c = control(field);
-    return c.description.password ? std::string(c.text.size(), '*') : c.text;
+    const std::string text = textOf(c);
+    return c.description.password ? std::string(text.size(), '*') : text;
 }
 
 void HeadlessWindow::tick(int hundredths) {

@@ -1,5 +1,6 @@
 // HeadlessWindow: one window in memory. Its controls hold their text, focus, enabled and
-// hidden state and geometry; bound controls read and write the procedure's variables.
+// hidden state and geometry; bound controls read and write the procedure's variables. A list
+// control holds a HeadlessList, and its text is its highlighted line ("0" for none).
 //
 // The script side plays the user. Input is refused (the call answers false and changes
 // nothing) while the window is blocked by a modal window it owns, after it was destroyed, or
@@ -7,11 +8,13 @@
 // windows it owns first, then ends its procedure's wait with the empty event.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/headless/headless_list.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
@@ -47,6 +50,7 @@ public:
     void setGeometry(int field, Rect rect) override;
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
+    HeadlessList& list(int field) override;
     Rect rect() const override { return m_rect; }
     void setRect(const Rect& rect) override { m_rect = rect; }
     bool isMaximised() const override { return m_maximised; }
@@ -60,9 +64,15 @@ public:
     bool press(int field);
     // Moves the focus to a control (Selected when the focus changes).
     bool click(int field);
-    // Presses a key in a control: a registered alert key of the control or the window gives
-    // AlertKey; Enter otherwise presses the default button. Sets the last key code.
+    // Presses a key in a control, without Alt: a registered alert key of the control or the
+    // window gives AlertKey, and so does a key a page-loaded list reports of its own (typed
+    // characters but the space); Enter otherwise presses the default button. Sets the last key
+    // code.
     bool pressKey(int field, int key);
+    // Types one character in a control: pressKey() with the character's key code.
+    bool typeCharacter(int field, char character);
+    // Moves a list's highlight to a row (NewSelection); refused for a line that is not a row.
+    bool highlight(int field, int line);
     // Minimises the window or returns it to its normal or maximised state.
     void setMinimised(bool minimised) { m_minimised = minimised; }
     // Clicks the close box (CloseWindow).
@@ -95,13 +105,17 @@ private:
         bool enabled = true;
         bool hidden = false;
         Rect rect;
-        int binding = -1;  // index into m_bindings
+        int binding = -1;                    // index into m_bindings
+        std::unique_ptr<HeadlessList> list;  // list controls only
     };
 
     Control& control(int field);
     const Control& control(int field) const;
     bool takesInput() const noexcept { return !m_destroyed && m_modalChildren == 0; }
     bool takesInput(int field) const;
+    // What a control shows, and showing a value: a list's is its highlighted line.
+    static std::string textOf(const Control& c);
+    static void show(Control& c, const std::string& value);
     void queue(Event event) { m_events.push(event); }
 
     HeadlessWindowSystem& m_system;

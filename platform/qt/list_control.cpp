@@ -102,12 +102,12 @@ bool ListControl::setFormat(const std::string& format) {
     return true;
 }
 
-void ListControl::setRows(const std::vector<std::vector<std::string>>& rows) {
+void ListControl::setRows(const std::vector<Row>& rows) {
     const int line = selectedLine();
     m_settingRows = true;
     m_view->clear();
     m_delegate->setRowHeight(rowHeight());
-    for (const std::vector<std::string>& row : rows) {
+    for (const Row& row : rows) {
         auto* item = new QTreeWidgetItem(m_view);
         for (std::size_t i = 0; i < row.size() && i < m_pictures.size(); ++i) {
             const int column = static_cast<int>(i);
@@ -139,7 +139,7 @@ void ListControl::setSelectedLine(int line) {
 }
 
 int ListControl::visibleRows() const {
-    return std::max(0, m_view->viewport()->height() / rowHeight());
+    return std::max(1, m_view->viewport()->height() / rowHeight());
 }
 
 void ListControl::setScrollBarShown(bool shown) {

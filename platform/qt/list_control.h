@@ -1,5 +1,6 @@
-// ListControl: the multi-column list box. Columns and headers come from a column format
-// string; rows are Windows-1252 texts shown through the columns' pictures.
+// ListControl: the multi-column list box, the ListPeer of a list field. Columns and headers
+// come from a column format string; rows are Windows-1252 texts shown through the columns'
+// pictures.
 //
 // In page-loaded mode the list holds only the page of rows the procedure gives it and never
 // scrolls by itself: its own vertical scroll bar (range 0-100, the thumb set by the procedure)
@@ -19,32 +20,28 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/picture_text.h"
 #include "runtime/event.h"
+#include "runtime/list_peer.h"
 
 namespace rt::qt {
 
-class ListControl : public QWidget {
+class ListControl : public QWidget, public ListPeer {
 public:
     ListControl(const DialogUnits& units, bool pageLoaded, QWidget* parent);
 
-    // Sets the columns; a malformed format keeps the previous columns and answers false.
-    bool setFormat(const std::string& format);
-    const std::string& format() const noexcept { return m_format; }
-
-    // Replaces the rows; each row holds one value per column (missing values are blank).
-    void setRows(const std::vector<std::vector<std::string>>& rows);
-    int rowCount() const;
-    // The highlighted row, 1-based; 0 when the list is empty.
-    int selectedLine() const;
-    void setSelectedLine(int line);
-    // Rows that fit the list's height.
-    int visibleRows() const;
+    // ListPeer.
+    bool setFormat(const std::string& format) override;
+    std::string format() const override { return m_format; }
+    void setRows(const std::vector<Row>& rows) override;
+    int rowCount() const override;
+    int selectedLine() const override;
+    void setSelectedLine(int line) override;
+    int visibleRows() const override;
+    void setScrollBarShown(bool shown) override;
+    bool scrollBarShown() const override;
+    void setThumb(int position) override;
+    int thumb() const override { return m_scrollBar->value(); }
 
     bool pageLoaded() const noexcept { return m_pageLoaded; }
-    void setScrollBarShown(bool shown);
-    bool scrollBarShown() const;
-    void setThumb(int position);
-    // The thumb as it stands: the one set, or where the user dragged it.
-    int thumb() const { return m_scrollBar->value(); }
 
     QTreeWidget& view() noexcept { return *m_view; }
     QScrollBar& scrollBar() noexcept { return *m_scrollBar; }

@@ -392,8 +392,12 @@ QAction* QtWindow::action(int field) const {
     return control(field).action;
 }
 
-ListControl* QtWindow::list(int field) {
-    return dynamic_cast<ListControl*>(control(field).widget.data());
+ListControl& QtWindow::list(int field) {
+    auto* list = dynamic_cast<ListControl*>(control(field).widget.data());
+    if (!list)
+        throw std::invalid_argument(m_label + " control " + std::to_string(field) +
+                                    " is not a list");
+    return *list;
 }
 
 QString QtWindow::statusText(int section) const {
@@ -693,7 +697,7 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
         const QtControl& c = control(field);
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (c.description.kind == ControlKind::List && c.description.pageLoaded && plain &&
-            code >= '0' && code < 0x100) {
+            reportedByPageLoadedList(code)) {
             post(EventKind::AlertKey, field, code);
             return true;
         }

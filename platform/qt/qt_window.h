@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/list_control.h"
 #include "platform/qt/qt_control.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
@@ -42,7 +43,6 @@ class QStatusBar;
 namespace rt::qt {
 
 class FrameWindow;
-class ListControl;
 class QtWindowSystem;
 
 class QtWindow : public QObject, public WindowPeer {
@@ -69,6 +69,7 @@ public:
     void setGeometry(int field, Rect rect) override;
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
+    ListControl& list(int field) override;
     // PlacedWindow: the window's rect is its client area in dialog units, placed in its parent
     // (the frame's MDI area for document windows, the screen otherwise).
     Rect rect() const override { return geometry(0); }
@@ -77,9 +78,6 @@ public:
     void setMaximised(bool maximised) override;
     bool isMinimised() const override;
     bool isResizable() const override { return m_resizable; }
-
-    // The list control of a list field, for its rows, page and thumb; null for other fields.
-    ListControl* list(int field);
 
     // Inspection, for the window system and tests.
     const std::string& label() const noexcept { return m_label; }

@@ -1,0 +1,42 @@
+// vtx_worker: one process of a multi-process test or benchmark on a shared table
+// (tests/support/shared_rows.h). The table must exist; the caller creates it first.
+//
+//   vtx_worker add --file F --from N --count C --seed S [--reads R]
+//   vtx_worker walk --file F --rounds R [--until-rows N]
+//
+// Exit status: 0 when every check held, 1 at the first violation or error (described on
+// stderr), 2 for a wrong command line.
+#include <CLI/CLI.hpp>
+
+#include "tests/storage/multi_process/worker_commands.h"
+
+int main(int argc, char** argv) {
+    using namespace vtx::worker;
+    CLI::App app{"vtx_worker: add rows to or walk a table that other processes share"};
+    app.require_subcommand(1);
+    int exitStatus = 0;
+
+    AddOptions add;
+    CLI::App* addCommand = app.add_subcommand("add", "add rows, each committed, reading between");
+    addCommand->add_option("--file", add.file, "the data file")->required();
+    addCommand->add_option("--from", add.from, "the first ID, also the writer's number")
+        ->required();
+    addCommand->add_option("--count", add.count, "how many rows to add")->required();
+    addCommand->add_option("--seed", add.seed, "seed of the random reads");
+    addCommand->add_option("--reads", add.readsPerAdd, "random reads after each add");
+    addCommand->callback([&] { exitStatus = runAdd(add); });
+
+    WalkOptions walk;
+    CLI::App* walkCommand = app.add_subcommand("walk", "walk the table's keys, checking them");
+    walkCommand->add_option("--file", walk.file, "the data file")->required();
+    walkCommand->add_option("--rounds", walk.rounds, "how many walks at most")->required();
+    walkCommand->add_option("--until-rows", walk.untilRows, "stop after a walk saw this many");
+    walkCommand->callback([&] { exitStatus = runWalk(walk); });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    return exitStatus;
+}
