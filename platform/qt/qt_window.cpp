@@ -322,6 +322,14 @@ void QtWindow::finishControls() {
             c.widget->setFixedHeight(bottom + 2);
         }
     }
+    // Sheets, groups and panels are backgrounds: the controls that lie on them stay visible
+    // whatever their place in the description (an outer container ends lowest).
+    for (auto c = m_controls.rbegin(); c != m_controls.rend(); ++c) {
+        const ControlKind kind = c->description.kind;
+        if (c->widget && (kind == ControlKind::Sheet || kind == ControlKind::Group ||
+                          kind == ControlKind::Panel))
+            c->widget->lower();
+    }
     display(0);
     for (QtControl& c : m_controls)
         updateVisibility(c);
@@ -439,7 +447,8 @@ void QtWindow::updateVisibility(QtControl& c) {
     if (c.widget && c.description.kind != ControlKind::ToolBar)
         c.widget->setVisible(!c.hidden && onCurrentTab(c));
     else if (c.action)
-        c.action->setVisible(!c.hidden && c.description.action != StandardAction::WindowList);
+        c.action->setVisible(!c.hidden && !(c.description.kind == ControlKind::MenuItem &&
+                                            c.description.action == StandardAction::WindowList));
 }
 
 void QtWindow::showTab(int sheetIndex) {

@@ -69,6 +69,7 @@ TEST_F(FrameTest, TheMenuIsBuiltFromTheDescriptionAndPostsNegativeFields) {
     const QList<QAction*> menus = peer.frame()->menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_TRUE(menus[2]->isVisible()) << "the Window menu lists the windows and stays shown";
     const QList<QAction*> file = menus[0]->menu()->actions();
     ASSERT_EQ(file.size(), 3);
     EXPECT_TRUE(file[1]->isSeparator());

@@ -225,6 +225,26 @@ TEST_F(QtWindowTest, ATabShowsOnlyItsOwnControlsAndChangingTabsIsReported) {
     EXPECT_FALSE(win.peer().widget(Second)->isVisible());
 }
 
+// A browse describes its list before the sheet whose tabs choose the order; the list must
+// still be seen on top of it.
+TEST_F(QtWindowTest, ControlsLyingOnASheetOrGroupDescribedAfterThemStayOnTop) {
+    constexpr int List = 1, Sheet = 2, Group = 3, Button = 4;
+    WindowDescription described =
+        window({at(control(ControlKind::List, List), 8, 20, 100, 50),
+                at(control(ControlKind::Sheet, Sheet), 4, 4, 120, 80),
+                in(control(ControlKind::Tab, 0, "&One"), 1),
+                at(control(ControlKind::Button, Button, "&Go"), 10, 90, 40, 12),
+                at(control(ControlKind::Group, Group, "Box"), 4, 86, 120, 20)});
+    OpenWindow win(m_system, m_scheduler, described);
+    QWidget* client = win.peer().client();
+    for (int field : {List, Button}) {
+        QWidget* top = client->childAt(win.peer().widget(field)->geometry().center());
+        ASSERT_NE(top, nullptr) << field;
+        EXPECT_TRUE(top == win.peer().widget(field) || win.peer().widget(field)->isAncestorOf(top))
+            << field;
+    }
+}
+
 TEST_F(QtWindowTest, TimerTicksWhileTheProcedureIsBusyCollapseIntoOne) {
     WindowDescription described = window({});
     described.timer = 1;
