@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/main_frame.h"
+#include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
+#include "storage/internal_error.h"
 
 namespace {
 
@@ -29,6 +32,11 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Travoken");
+    // A failed consistency check of the store ends the program through the runtime error
+    // box; until its OK is pressed the store refuses further operations.
+    vtx::setInternalErrorHandler([](int number) {
+        rt::qt::showRuntimeErrorBox("Internal error : vtxbt line " + std::to_string(number));
+    });
     rt::qt::QtRuntimeHost host;
     return host.exec(app::Main);
 }
