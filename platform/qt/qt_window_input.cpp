@@ -1,0 +1,193 @@
+// Turning the user's input into events: focus, keys, mouse and standard actions.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "platform/qt/control_builder.h"
+#include "platform/qt/control_values.h"
+#include "platform/qt/edit_actions.h"
+#include "platform/qt/font_style.h"
+#include "platform/qt/frame_window.h"
+#include "platform/qt/input_validator.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/list_control.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/qt/window_widget.h"
+#include "runtime/key_codes.h"
+namespace rt::qt {
+
+void QtWindow::post(EventKind kind, int field, int key) {
+    if (!m_gone) m_events.push({kind, field, key});
+}
+
+void QtWindow::requestClose() {
+    if (m_modalChildren == 0) post(EventKind::CloseWindow);
+}
+
+void QtWindow::focusChanged(QWidget* now) {
+    if (m_gone || !now) return;
+    const int field = fieldOf(now);
+    if (field == 0 || field == m_focus) return;
+    m_focus = field;
+    post(EventKind::Selected, field);
+    showStatusMessage(control(field).description.message);
+}
+
+void QtWindow::textEdited(QtControl& c) {
+    if (m_filling) return;
+    auto* edit = qobject_cast<QPlainTextEdit*>(c.widget);
+    const QString text = edit->toPlainText();
+    const std::optional<std::string> bytes = toWindows1252(text);
+    const bool fits = bytes && (c.description.size <= 0 ||
+                                bytes->size() <= static_cast<std::size_t>(c.description.size));
+    if (fits) {
+        c.accepted = text;
+        c.dirty = true;
+        return;
+    }
+    // Refused: the text goes back to what it was, with the cursor where the edit began.
+    const int position = edit->textCursor().position();
+    m_filling = true;
+    edit->setPlainText(c.accepted);
+    m_filling = false;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::min(position, static_cast<int>(c.accepted.size())));
+    edit->setTextCursor(cursor);
+    post(EventKind::Rejected, c.description.field);
+}
+
+void QtWindow::commit(QtControl& c) {
+    if (m_gone || !c.dirty) return;
+    c.dirty = false;
+    if (c.binding >= 0) {
+        const QString text = controlText(c);
+        const std::optional<std::string> value =
+            c.description.kind == ControlKind::Entry ? c.picture.read(text) : toWindows1252(text);
+        if (!value) {
+            post(EventKind::Rejected, c.description.field);
+            return;
+        }
+        m_bindings[c.binding].write(*value);
+    }
+    post(EventKind::Accepted, c.description.field);
+}
+
+bool QtWindow::pressDefault() {
+    auto isDefault = [](const QtControl& c) {
+        return c.description.isDefault && c.enabled && !c.hidden;
+    };
+    auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
+    if (button == m_controls.end()) return false;
+    const int focused = indexOf(m_focus);
+    if (focused >= 0) commit(m_controls[focused]);
+    post(EventKind::Accepted, button->description.field);
+    return true;
+}
+
+void QtWindow::runAction(StandardAction action) {
+    QtWindow* frameWindow = m_system.frameWindow();
+    switch (action) {
+        case StandardAction::Close:
+            requestClose();
+            break;
+        case StandardAction::Cut:
+        case StandardAction::Copy:
+        case StandardAction::Paste:
+            editFocusedControl(action);
+            break;
+        case StandardAction::Tile:
+        case StandardAction::Cascade:
+        case StandardAction::ArrangeIcons:
+            if (frameWindow) frameWindow->frame()->arrange(action);
+            break;
+        case StandardAction::PrintSetup:
+            m_system.showPrintSetup();
+            break;
+        case StandardAction::WindowList:
+        case StandardAction::None:
+            break;
+    }
+}
+
+void QtWindow::fillWindowList(QMenu& menu) {
+    if (QtWindow* frameWindow = m_system.frameWindow()) frameWindow->frame()->listWindows(menu);
+}
+
+bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
+    const int code = keyCodeOf(key);
+    if (code == 0) return false;
+    m_system.setKeyCode(code);
+    const int field = fieldOf(watched);
+    if (m_alertKeys.contains({field, code}) || m_alertKeys.contains({0, code})) {
+        post(EventKind::AlertKey, field, code);
+        return true;
+    }
+    if (field != 0) {
+        const QtControl& c = control(field);
+        const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (c.description.kind == ControlKind::List && c.description.pageLoaded && plain &&
+            reportedByPageLoadedList(code)) {
+            post(EventKind::AlertKey, field, code);
+            return true;
+        }
+        if (c.description.kind == ControlKind::Text && !c.description.readOnly) return false;
+    }
+    return code == key::Enter && pressDefault();
+}
+
+bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
+    int code = 0;
+    if (mouse.type() == QEvent::MouseButtonPress && mouse.button() == Qt::RightButton)
+        code = key::MouseRight;
+    if (mouse.type() == QEvent::MouseButtonDblClick && mouse.button() == Qt::LeftButton)
+        code = key::MouseLeftDouble;
+    if (code == 0) return false;
+    m_system.setKeyCode(code);
+    const int field = fieldOf(watched);
+    if (!m_alertKeys.contains({field, code}) && !m_alertKeys.contains({0, code})) return false;
+    post(EventKind::AlertKey, field, code);
+    return code == key::MouseLeftDouble;
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_gone) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return handleKey(watched, static_cast<const QKeyEvent&>(*event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return handleMouse(watched, static_cast<const QMouseEvent&>(*event));
+        case QEvent::FocusOut:
+            if (const int field = fieldOf(watched); field != 0) commit(control(field));
+            return false;
+        case QEvent::Show:
+            if (watched == m_root) m_shown = true;
+            return false;
+        case QEvent::Resize:
+            if (watched == m_root && m_shown) post(EventKind::Sized);
+            return false;
+        case QEvent::WindowActivate:
+            if (watched == m_top && m_top->isWindow()) post(EventKind::GainFocus);
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace rt::qt
