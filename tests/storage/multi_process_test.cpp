@@ -1,14 +1,17 @@
 // Several real processes on one shared data file: writers that add rows at once, each add
 // committed, lose none and leave a valid file; a reader walking a key while writers add
-// never sees a torn row, a half-committed add or keys out of order. The processes are
-// vtx_worker (multi_process/); every wait has a deadline, after which the workers are
-// killed and the test fails.
+// never sees a torn row, a half-committed add or keys out of order. Held rows, watched rows
+// and table locks keep processes apart: a timed hold or table lock gives up while another
+// process keeps the row or the table, and a watched row changed by another process is not
+// overwritten. The processes are vtx_worker (multi_process/); every wait has a deadline,
+// after which the workers are killed and the test fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/driver.h"
@@ -19,7 +22,9 @@
 namespace vtx {
 namespace {
 
+using namespace std::chrono_literals;
 using test::ChildProcess;
+using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = std::chrono::seconds(50);
 
@@ -98,6 +103,20 @@ protected:
         EXPECT_EQ(check.waitUntil(std::chrono::steady_clock::now() + kDeadline), 0) << check.log();
     }
 
+    // Waits until the worker started n-th (from 0) has printed this line.
+    ::testing::AssertionResult printed(std::size_t n, const std::string& line) {
+        const auto deadline = Clock::now() + 10s;
+        for (;;) {
+            const std::string log = "\n" + m_workers.at(n)->log();
+            if (log.find("\n" + line + "\n") != std::string::npos)
+                return ::testing::AssertionSuccess();
+            if (Clock::now() >= deadline)
+                return ::testing::AssertionFailure()
+                       << m_names[n] << " did not print \"" << line << "\":" << log;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
     test::TempDir m_dir;
     std::string m_file = m_dir.file("SHARED.VTX");
     std::vector<std::unique_ptr<ChildProcess>> m_workers;
@@ -143,6 +162,127 @@ TEST_F(MultiProcessTest, TheWalkReportsADamagedRow) {
                       m_dir.file("walk.log"));
     EXPECT_EQ(walk.waitUntil(std::chrono::steady_clock::now() + kDeadline), 1);
     EXPECT_NE(walk.log().find("row 1: checksum does not match"), std::string::npos) << walk.log();
+}
+
+// The test process is program B, with the shared table open and rows 0 to 9 in it; the
+// workers are the other programs.
+class SharedRowLocksTest : public MultiProcessTest {
+protected:
+    static constexpr std::int32_t kRow = 7;
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MultiProcessTest::SetUp());
+        ASSERT_EQ(m_b.open(), kOk);
+        for (std::int32_t id = 0; id < 10; ++id) {
+            m_b.buffer().image = test::sharedRowImage({id, 0, id});
+            ASSERT_EQ(m_b.add(), kOk);
+        }
+    }
+
+    // B's read of the row by its ID, with the hold or watch asked for before it.
+    ErrorCode readRow() {
+        test::setSharedId(m_b.buffer(), kRow);
+        return m_b.getByKey(test::kSharedIdKey);
+    }
+
+    // The row's payload as committed, read by a program of its own.
+    std::string storedPayload() {
+        test::SharedTable reader(m_file);
+        EXPECT_EQ(reader.handle.open(), kOk);
+        test::setSharedId(reader.handle.buffer(), kRow);
+        EXPECT_EQ(reader.handle.getByKey(test::kSharedIdKey), kOk);
+        return test::sharedPayloadOf(reader.handle.buffer());
+    }
+
+    test::SharedTable m_shared{m_file};
+    TableHandle& m_b = m_shared.handle;
+};
+
+TEST_F(SharedRowLocksTest, ATimedHoldGivesUpWhileAnotherProcessHoldsTheRow) {
+    start("hold", {"hold", "--file", m_file, "--id", std::to_string(kRow), "--timeout", "2",
+                   "--keep", "1500"});
+    ASSERT_TRUE(printed(0, "held"));
+
+    ASSERT_EQ(m_b.hold(1), kOk);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(readRow(), kRecordIsAlreadyHeld);
+    const Clock::duration waited = Clock::now() - start;
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 1500ms) << "well before the holder lets go";
+
+    ASSERT_TRUE(printed(0, "released"));
+    ASSERT_EQ(m_b.hold(1), kOk);
+    ASSERT_EQ(readRow(), kOk);
+    EXPECT_EQ(test::sharedRowOf(m_b.buffer()).id, kRow);
+    EXPECT_EQ(m_b.releaseRow(), kOk);
+    expectWorkersSucceed();
+}
+
+TEST_F(SharedRowLocksTest, AWaitingHoldReadsTheHoldersChange) {
+    start("hold", {"hold", "--file", m_file, "--id", std::to_string(kRow), "--timeout", "2",
+                   "--keep", "300", "--change", "CHANGED BY A"});
+    ASSERT_TRUE(printed(0, "held"));
+
+    ASSERT_EQ(m_b.hold(), kOk);
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(readRow(), kOk);
+    EXPECT_GE(Clock::now() - start, 200ms) << "the read waited for the holder";
+    EXPECT_EQ(test::sharedPayloadOf(m_b.buffer()), "CHANGED BY A");
+    EXPECT_EQ(m_b.releaseRow(), kOk);
+    expectWorkersSucceed();
+}
+
+// The operating system drops a dead process's locks, and the engine keeps none of its own.
+TEST_F(SharedRowLocksTest, AHoldEndsWithItsProcess) {
+    start("hold", {"hold", "--file", m_file, "--id", std::to_string(kRow), "--timeout", "2",
+                   "--keep", "60000"});
+    ASSERT_TRUE(printed(0, "held"));
+    ASSERT_EQ(m_b.hold(0), kOk);
+    ASSERT_EQ(readRow(), kRecordIsAlreadyHeld);
+
+    EXPECT_FALSE(m_workers[0]->waitUntil(Clock::now())) << "killed while holding the row";
+    m_workers.clear();
+    m_names.clear();
+    ASSERT_EQ(m_b.hold(0), kOk);
+    EXPECT_EQ(readRow(), kOk);
+}
+
+TEST_F(SharedRowLocksTest, AWatchedRowChangedByAnotherProcessIsNotOverwritten) {
+    ASSERT_EQ(m_b.watch(), kOk);
+    ASSERT_EQ(readRow(), kOk);
+    start("change",
+          {"change", "--file", m_file, "--id", std::to_string(kRow), "--payload", "CHANGED BY A"});
+    expectWorkersSucceed();
+
+    test::setSharedPayload(m_b.buffer(), "CHANGED BY B");
+    EXPECT_EQ(m_b.put(), kRecordChangedByAnotherStation);
+    EXPECT_EQ(test::sharedPayloadOf(m_b.buffer()), "CHANGED BY B") << "the buffer is kept";
+    EXPECT_EQ(storedPayload(), "CHANGED BY A");
+
+    ASSERT_EQ(m_b.watch(), kOk);
+    ASSERT_EQ(readRow(), kOk);
+    EXPECT_EQ(test::sharedPayloadOf(m_b.buffer()), "CHANGED BY A");
+    test::setSharedPayload(m_b.buffer(), "CHANGED BY B");
+    EXPECT_EQ(m_b.put(), kOk);
+    EXPECT_EQ(storedPayload(), "CHANGED BY B");
+}
+
+TEST_F(SharedRowLocksTest, ATimedTableLockGivesUpWhileAnotherProcessHoldsIt) {
+    start("lock", {"lock", "--file", m_file, "--timeout", "2", "--keep", "1500"});
+    ASSERT_TRUE(printed(0, "locked"));
+    ASSERT_EQ(readRow(), kOk) << "a locked table can still be read and changed";
+    test::setSharedPayload(m_b.buffer(), "CHANGED BY B");
+    EXPECT_EQ(m_b.put(), kOk);
+
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(m_b.lockTable(1), kFileIsAlreadyLocked);
+    const Clock::duration waited = Clock::now() - start;
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 1500ms) << "well before the other process unlocks";
+
+    expectWorkersSucceed();
+    EXPECT_EQ(m_b.lockTable(1), kOk);
+    EXPECT_EQ(m_b.unlockTable(), kOk);
 }
 
 }  // namespace

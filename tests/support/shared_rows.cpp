@@ -82,6 +82,18 @@ void setSharedId(Row& row, std::int32_t id) {
     putU32(bytesAt(row.image, kIdOffset), static_cast<std::uint32_t>(id));
 }
 
+std::string sharedPayloadOf(const Row& row) {
+    const std::string payload = row.image.substr(kPayloadOffset, kPayloadSize);
+    return payload.substr(0, payload.find_last_not_of(' ') + 1);
+}
+
+void setSharedPayload(Row& row, std::string_view text) {
+    std::string payload(text.substr(0, kPayloadSize));
+    payload.resize(kPayloadSize, ' ');
+    row.image.replace(kPayloadOffset, kPayloadSize, payload);
+    putU32(bytesAt(row.image, kChecksumOffset), checksumOf(row.image));
+}
+
 std::optional<std::string> rowProblem(const Row& row) {
     if (row.image.size() != kSharedRecordLength)
         return "a row of " + std::to_string(row.image.size()) + " bytes";

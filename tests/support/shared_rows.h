@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "storage/declaration.h"
 #include "storage/table.h"
@@ -46,6 +47,10 @@ std::uint32_t sharedChecksum(const SharedRow& row);
 // The numbers of a row image, and the record buffer's key values for a read by KEYID.
 SharedRow sharedRowOf(const Row& row);
 void setSharedId(Row& row, std::int32_t id);
+// A row's payload text without its padding, and a row changed to carry another text (cut to
+// the field) under a checksum that matches it. Such a row no longer passes rowProblem.
+std::string sharedPayloadOf(const Row& row);
+void setSharedPayload(Row& row, std::string_view text);
 
 // What is wrong with a row as read, or nothing when it is whole and keeps ID = WRITER +
 // SERIAL.

@@ -3,6 +3,9 @@
 //
 //   vtx_worker add --file F --from N --count C --seed S [--reads R]
 //   vtx_worker walk --file F --rounds R [--until-rows N]
+//   vtx_worker hold --file F --id N --timeout S --keep MS [--change TEXT]
+//   vtx_worker lock --file F --timeout S --keep MS
+//   vtx_worker change --file F --id N --payload TEXT
 //
 // Exit status: 0 when every check held, 1 at the first violation or error (described on
 // stderr), 2 for a wrong command line.
@@ -12,7 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace vtx::worker;
-    CLI::App app{"vtx_worker: add rows to or walk a table that other processes share"};
+    CLI::App app{"vtx_worker: one process among several on a shared table"};
     app.require_subcommand(1);
     int exitStatus = 0;
 
@@ -32,6 +35,33 @@ int main(int argc, char** argv) {
     walkCommand->add_option("--rounds", walk.rounds, "how many walks at most")->required();
     walkCommand->add_option("--until-rows", walk.untilRows, "stop after a walk saw this many");
     walkCommand->callback([&] { exitStatus = runWalk(walk); });
+
+    HoldOptions hold;
+    CLI::App* holdCommand = app.add_subcommand("hold", "hold a row for a while, then release it");
+    holdCommand->add_option("--file", hold.file, "the data file")->required();
+    holdCommand->add_option("--id", hold.id, "the row's ID")->required();
+    holdCommand->add_option("--timeout", hold.timeoutSeconds, "seconds the held read may wait")
+        ->required();
+    holdCommand->add_option("--keep", hold.keepMilliseconds, "milliseconds to hold the row")
+        ->required();
+    holdCommand->add_option("--change", hold.change, "a payload to put before releasing");
+    holdCommand->callback([&] { exitStatus = runHold(hold); });
+
+    LockOptions lock;
+    CLI::App* lockCommand = app.add_subcommand("lock", "lock the table for a while, then unlock");
+    lockCommand->add_option("--file", lock.file, "the data file")->required();
+    lockCommand->add_option("--timeout", lock.timeoutSeconds, "seconds the lock may wait")
+        ->required();
+    lockCommand->add_option("--keep", lock.keepMilliseconds, "milliseconds to keep the lock")
+        ->required();
+    lockCommand->callback([&] { exitStatus = runLock(lock); });
+
+    ChangeOptions change;
+    CLI::App* changeCommand = app.add_subcommand("change", "give a row a new payload");
+    changeCommand->add_option("--file", change.file, "the data file")->required();
+    changeCommand->add_option("--id", change.id, "the row's ID")->required();
+    changeCommand->add_option("--payload", change.payload, "the new payload")->required();
+    changeCommand->callback([&] { exitStatus = runChange(change); });
 
     try {
         app.parse(argc, argv);

@@ -1,6 +1,7 @@
 // The commands of vtx_worker, each run by one process on the shared table of
 // shared_rows.h while other processes use it too. Each returns the process's exit status:
-// 0 when every check held, 1 after printing the first violation or error to stderr.
+// 0 when every check held, 1 after printing the first violation or error to stderr. The
+// commands that take locks print each step a test waits for on a line of its own.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,37 @@ struct WalkOptions {
 // every row is whole, the keys strictly ascend, each writer's rows form an unbroken run from
 // its first, and the rows seen lie between the row counts read before and after the walk.
 int runWalk(const WalkOptions& options);
+
+struct HoldOptions {
+    std::string file;
+    std::int32_t id = 0;
+    std::uint32_t timeoutSeconds = 0;
+    int keepMilliseconds = 0;
+    std::string change;  // empty: the row is kept as it is
+};
+
+// Reads the row with this ID holding it (waiting at most the time-out), prints "held", keeps
+// it that long, then, when a change is given, writes it as the row's payload and prints
+// "changed", releases the row and prints "released".
+int runHold(const HoldOptions& options);
+
+struct LockOptions {
+    std::string file;
+    std::uint32_t timeoutSeconds = 0;
+    int keepMilliseconds = 0;
+};
+
+// Locks the table (waiting at most the time-out), prints "locked", keeps the lock that long,
+// unlocks and prints "unlocked".
+int runLock(const LockOptions& options);
+
+struct ChangeOptions {
+    std::string file;
+    std::int32_t id = 0;
+    std::string payload;
+};
+
+// Reads the row with this ID, puts it back with this payload and prints "changed".
+int runChange(const ChangeOptions& options);
 
 }  // namespace vtx::worker
