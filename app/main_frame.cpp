@@ -67,9 +67,7 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                 break;
             case rt::EventKind::Accepted:
                 if (ev.field < 0) {
-                    const int answer =
-                        co_await context.message(notYetAvailable(itemText(description, ev.field)));
-                    static_cast<void>(answer);
+                    co_await context.message(notYetAvailable(itemText(description, ev.field)));
                     refresh();
                 }
                 break;

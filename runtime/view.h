@@ -45,8 +45,8 @@
 
 namespace rt {
 
-// The error a refused filter text sets: "Unknown Error Posted".
-inline constexpr vtx::ErrorCode kFilterRefused = 81;
+// The error a refused filter text sets.
+inline constexpr vtx::ErrorCode kFilterRefused = vtx::kUnknownErrorPosted;
 
 inline constexpr std::size_t kViewPositionSize = 512;
 

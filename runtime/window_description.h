@@ -52,7 +52,8 @@ enum class WindowKind { Frame, Window, Report };
 
 enum class Align { Left, Centred, Right };
 
-// Built-in behaviour of a menu item or button that needs no code.
+// Built-in behaviour of a menu item or button that needs no code. WindowList belongs to a
+// menu: it lists the open document windows after the menu's own items.
 enum class StandardAction {
     None,
     PrintSetup,

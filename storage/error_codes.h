@@ -31,6 +31,7 @@ inline constexpr ErrorCode kInvalidIndexString = 76;
 inline constexpr ErrorCode kUnableToAccessIndex = 77;
 inline constexpr ErrorCode kUnsupportedDataType = 79;
 inline constexpr ErrorCode kUnsupportedFunction = 80;
+inline constexpr ErrorCode kUnknownErrorPosted = 81;
 inline constexpr ErrorCode kRecordChangedByAnotherStation = 89;
 
 // Operating-system failures that have no code of their own: 300 plus the number the

@@ -170,8 +170,7 @@ void QtWindow::updateVisibility(QtControl& c) {
     if (c.widget && c.description.kind != ControlKind::ToolBar)
         c.widget->setVisible(!c.hidden && onCurrentTab(c));
     else if (c.action)
-        c.action->setVisible(!c.hidden && !(c.description.kind == ControlKind::MenuItem &&
-                                            c.description.action == StandardAction::WindowList));
+        c.action->setVisible(!c.hidden);
 }
 
 void QtWindow::showTab(int sheetIndex) {

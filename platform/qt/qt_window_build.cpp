@@ -164,11 +164,6 @@ void QtWindow::buildMenuEntry(int index, QMenuBar* bar, std::vector<QMenu*>& men
         return;
     } else if (parentMenu) {
         c.action = parentMenu->addAction(text);
-        if (d.action == StandardAction::WindowList) {
-            c.action->setVisible(false);
-            connect(parentMenu, &QMenu::aboutToShow, this,
-                    [this, parentMenu] { fillWindowList(*parentMenu); });
-        }
     } else if (bar) {
         c.action = bar->addAction(text);
     }
