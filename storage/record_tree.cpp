@@ -304,9 +304,13 @@ Page& RecordTree::findParent(const Page& page, std::string_view probe) {
     return *parent;
 }
 
-// Walks up from a page that lost a record: an emptied page leaves the tree and gives up
-// its slot; a page whose first record changed gets a new separator. The walk stops at the
+// Walks up from a page that lost a record: an emptied page gives up its slot and then its
+// separator; a page whose first record changed gets a new separator. The walk stops at the
 // first level whose page keeps its first record.
+//
+// The slot goes first. Freeing it moves the band's last page into it, and a page to move
+// is found through its first record; with the separator already gone, a parent left empty
+// by it could be that last page, and a page without records cannot be moved.
 void RecordTree::fixParentsAfterRemove(Page& leaf, std::string_view removedKey) {
     Page* page = &leaf;
     while (page->number != m_header.root) {
@@ -316,11 +320,9 @@ void RecordTree::fixParentsAfterRemove(Page& leaf, std::string_view removedKey) 
         Page& parent = findParent(*page, probe);
         const std::size_t i = lastNotGreater(parent, probe);
         if (emptied) {
-            const std::int32_t number = page->number;
-            const int sizeClass = m_header.classOfPage(number);
+            m_cache.markChanged(parent);  // a changed page stays cached while pages move
+            leaveTree(*page);
             eraseRecord(parent, i);
-            m_cache.drop(*page);
-            if (number >= 0) m_bands.freeSlot(number, sizeClass);
         } else if (page->records.front().key() > parent.records[i].key()) {
             Record separator = separatorFor(*page);
             eraseRecord(parent, i);
@@ -332,6 +334,15 @@ void RecordTree::fixParentsAfterRemove(Page& leaf, std::string_view removedKey) 
         if (i != 0 && !parent.records.empty()) return;
         page = &parent;
     }
+}
+
+// An emptied page leaves the cache and, once it has a place in the file, its band. Its
+// separator still leads to it, so every page that freeing the slot moves keeps its parent.
+void RecordTree::leaveTree(Page& page) {
+    const std::int32_t number = page.number;
+    const int sizeClass = m_header.classOfPage(number);
+    m_cache.drop(page);
+    if (number >= 0) m_bands.freeSlot(number, sizeClass);
 }
 
 void RecordTree::removeTable(std::string_view tableNumber) {

@@ -82,6 +82,7 @@ private:
     Page& findParent(const Page& page, std::string_view probe);
     void eraseRecord(Page& page, std::size_t index);
     void fixParentsAfterRemove(Page& leaf, std::string_view removedKey);
+    void leaveTree(Page& page);
     void linkSeparator(const Page& page);
 
     PageCache& m_cache;
