@@ -69,6 +69,14 @@ public:
     }
     void remove(const std::string& key) { add({Change::Kind::Remove, key, {}}); }
     void removeTable(char table) { add({Change::Kind::RemoveTable, tableNumber(table), {}}); }
+    void removeAll() {
+        std::vector<std::string> keys;
+        for (const auto& row : m_model)
+            keys.push_back(row.first);
+        std::shuffle(keys.begin(), keys.end(), m_rng);
+        for (const std::string& key : keys)
+            remove(key);
+    }
 
     // Random bytes do not compress; runs of one byte do.
     std::string data(std::size_t length, bool compressible) {
@@ -127,6 +135,15 @@ std::vector<Commit> buildCrashWorkload() {
     w.begin("a table removed, rows added");
     w.removeTable(2);
     w.insertRows(4, 0, 5, 300);
+
+    w.begin("page splits up to a three-level index");
+    w.insertRows(5, 0, 500, 40);
+
+    w.begin("every record removed in random order: index pages empty up to the root");
+    w.removeAll();
+
+    w.begin("rows added to the emptied tree");
+    w.insertRows(6, 0, 30, 40);
     return w.commits();
 }
 

@@ -1,6 +1,7 @@
 // The workload of the crash tests: commits that split pages up to a two-level index, grow
 // records so that leaves move to bigger size classes, empty whole leaves, remove most
-// records so that bands move down, and remove a table.
+// records so that bands move down, remove a table, and empty a three-level tree of every
+// record before it takes rows again.
 #pragma once
 
 #include <string>
