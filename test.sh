@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test:
-#   build/       the whole project (g++), all unit tests through CTest
+#   build/       the whole project (g++, warnings as errors), all unit tests through CTest
 #   build-fuzz/  the storage library and its fuzz targets (clang, libFuzzer), run through CTest
 # Exits non-zero when a build or a test fails.
 set -euo pipefail
@@ -8,8 +8,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 scripts/install-deps.sh
 
-scripts/build.sh build
+scripts/build.sh build -DTRAVOKEN_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
 
-CXX=clang++ scripts/build.sh build-fuzz -DTRAVOKEN_FUZZ=ON
+CXX=clang++ scripts/build.sh build-fuzz -DTRAVOKEN_FUZZ=ON -DTRAVOKEN_WERROR=ON
 ctest --test-dir build-fuzz --output-on-failure -j2 --no-tests=error

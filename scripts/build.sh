@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: scripts/build.sh BUILD_DIR [extra CMake arguments].
-# Release optimisation with assertions kept (no -DNDEBUG), Ninja, ccache (found by CMake).
+# Release optimisation with assertions kept (no -DNDEBUG), Ninja, ccache
+# (found by CMake; paths relative to the checkout, so that a fresh clone hits the cache).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$1"
 shift
+export CCACHE_BASEDIR="$root"
 
 cmake -S "$root" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
