@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/clipboard_filter.h"
 #include "app/procedure_call.h"
 #include "runtime/message_box.h"
 #include "runtime/thread_context.h"
@@ -66,10 +67,13 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                 frame.select(ev.field);
                 break;
             case rt::EventKind::Accepted:
-                if (ev.field < 0) {
+                if (ev.field >= 0) break;
+                if (ev.field == ui::main_frame::FilterClipboard) {
+                    FilterClipboard(context);
+                } else {
                     co_await context.message(notYetAvailable(itemText(description, ev.field)));
-                    refresh();
                 }
+                refresh();
                 break;
             default:
                 break;

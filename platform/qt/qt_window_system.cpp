@@ -89,8 +89,12 @@ std::string QtWindowSystem::clipboardText() const {
     return toWindows1252Lossy(QGuiApplication::clipboard()->text());
 }
 
+// An empty text leaves the clipboard empty rather than holding an empty text.
 void QtWindowSystem::setClipboardText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(fromWindows1252(text));
+    if (text.empty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(fromWindows1252(text));
 }
 
 void QtWindowSystem::setWaitCursor(bool waiting) {

@@ -42,7 +42,7 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     EXPECT_EQ(frame()->title(), "Travoken");
 
     for (int command : {ui::main_frame::Passwords, ui::main_frame::PrintByUrl,
-                        ui::main_frame::FilterClipboard, ui::main_frame::Tips}) {
+                        ui::main_frame::PrintSetup, ui::main_frame::Tips}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
         run();
         ASSERT_EQ(m_windows.openMessages(), 1u) << command;
@@ -54,6 +54,23 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].text, "\"Passwords\" is not available in this version of Travoken yet.");
     EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
+}
+
+TEST_F(MainFrame, FilterClipboardCleansTheClipboardAndRemembersTheText) {
+    start();
+    m_windows.setClipboardText("\tuser  name\r\n");
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::FilterClipboard}));
+    run();
+    EXPECT_EQ(m_windows.openMessages(), 0u);
+    EXPECT_EQ(m_windows.clipboardText(), "user name");
+    EXPECT_EQ(m_runtime.program().clipboardText, "user name");
+
+    // Only the first 90 characters are remembered.
+    m_windows.setClipboardText(std::string(100, 'x'));
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::FilterClipboard}));
+    run();
+    EXPECT_EQ(m_windows.clipboardText(), std::string(100, 'x'));
+    EXPECT_EQ(m_runtime.program().clipboardText, std::string(90, 'x'));
 }
 
 TEST_F(MainFrame, ClosingEndsTheProcedureAndKeepsThePlacementForTheNextStart) {
