@@ -1,7 +1,7 @@
 // The store against std::map: thousands of random inserts, removals, table removals, finds
 // and walks over keys and data of varied lengths and compressibility, with commits at
-// random points. Every reopen checks the whole file with verifyFile and every record
-// against the model.
+// random points; and a tree of several levels emptied record by record. Every reopen
+// checks the whole file with verifyFile and every record against the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "storage/store.h"
 #include "tests/support/store_fixture.h"
@@ -331,7 +332,40 @@ TEST_P(StoreDifferential, AgreesWithAMap) {
     for (const std::string& table : kTables)
         ASSERT_NO_FATAL_FAILURE(removeTable(table));
     ASSERT_NO_FATAL_FAILURE(commit());
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+}
+
+// The tree grows over several levels, then every record goes one by one in random order,
+// so that index pages empty all the way up; commits and reopenings at random points check
+// the file on the way down.
+TEST_P(StoreDifferential, AgreesWithAMapWhileEmptied) {
+    SCOPED_TRACE(testing::PrintToString(GetParam()));
+    ASSERT_EQ(test::openStore(m_disk, kPath, m_store, options()), kOk);
+    for (int i = 0; i < kSteps / 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(insertNew());
+        if (pick(0, 99) == 0) {
+            ASSERT_NO_FATAL_FAILURE(commit());
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(commit());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    std::vector<std::string> keys;
+    for (const auto& record : m_model)
+        keys.push_back(record.first);
+    std::shuffle(keys.begin(), keys.end(), m_rng);
+    for (const std::string& key : keys) {
+        ASSERT_NO_FATAL_FAILURE(remove(key));
+        const std::size_t roll = pick(0, 99);
+        if (roll < 5) {
+            ASSERT_NO_FATAL_FAILURE(commit());
+        } else if (roll == 5) {
+            ASSERT_NO_FATAL_FAILURE(commit());
+            ASSERT_NO_FATAL_FAILURE(reopen());
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(commit());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_TRUE(m_model.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreDifferential,
