@@ -204,6 +204,9 @@ public:
     // them. Commit writes the changes of every file of the transaction all or nothing, and
     // rolls them all back when it fails; both end the transaction for every table in it.
     ErrorCode beginTransaction();
+    // Begins waiting at most this many seconds for the file's writer's lock, which another
+    // program may hold; 32 when the time runs out.
+    ErrorCode beginTransaction(std::uint32_t lockTimeoutSeconds);
     ErrorCode commitTransaction();
     ErrorCode rollbackTransaction();
 

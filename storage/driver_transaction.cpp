@@ -15,6 +15,13 @@ ErrorCode TableHandle::beginTransaction() {
                [&] { return m_registry.transaction().join(*this, m_state->store); });
 }
 
+ErrorCode TableHandle::beginTransaction(std::uint32_t lockTimeoutSeconds) {
+    return run(Operation::BeginTransaction, [&] {
+        return m_registry.transaction().join(*this, m_state->store,
+                                             limitOfSeconds(lockTimeoutSeconds));
+    });
+}
+
 // Without T there is no transaction to end: the operation does nothing.
 ErrorCode TableHandle::commitTransaction() {
     return run(Operation::Commit, [&] {

@@ -23,10 +23,10 @@ std::uint32_t slotFromClock() {
 
 HeaderLock::HeaderLock(BlockFile& file) : m_file(file), m_slot(slotFromClock()) {}
 
-ErrorCode HeaderLock::take(Kind kind) {
+ErrorCode HeaderLock::take(Kind kind, std::optional<LockClock::duration> limit) {
     if (kind == Kind::None || m_held == kind || m_held == Kind::Writer) return kOk;
     assert(m_held == Kind::None);
-    return retryWhileRefused([&] { return tryTake(kind); }, kFileIsAlreadyLocked);
+    return retryWhileRefused([&] { return tryTake(kind); }, kFileIsAlreadyLocked, limit);
 }
 
 // One attempt; kFileIsAlreadyLocked when another handle holds a conflicting lock.

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "storage/block_file.h"
 #include "storage/error_codes.h"
+#include "storage/lock_wait.h"
 
 namespace vtx {
 
@@ -32,11 +34,11 @@ public:
 
     explicit HeaderLock(BlockFile& file);
 
-    // Takes the lock of this kind, waiting until it is granted. A writer's lock already held
-    // serves either kind; a reader slot must be given up before the writer's lock is asked
-    // for. A file the system lets this handle only read cannot be locked: its reader goes
-    // without.
-    ErrorCode take(Kind kind);
+    // Takes the lock of this kind, waiting until it is granted or, with a limit, until that
+    // much time has passed (then 32). A writer's lock already held serves either kind; a
+    // reader slot must be given up before the writer's lock is asked for. A file the system
+    // lets this handle only read cannot be locked: its reader goes without.
+    ErrorCode take(Kind kind, std::optional<LockClock::duration> limit = std::nullopt);
     // Gives up the lock held; false when the operating system refuses the unlock.
     bool release();
     Kind held() const { return m_held; }

@@ -126,8 +126,9 @@ public:
     // leaveTransaction(), which gives up the header lock. prepare() stores the marker and runs
     // phase 1, so that the shadow area holds the new state; then either commitPrepared() runs phase
     // 2 or withdraw() closes the shadow area again, keeping the old state. Both do nothing (and
-    // return any refusal) when the store is not prepared.
-    ErrorCode joinTransaction();
+    // return any refusal) when the store is not prepared. With a lock limit, joining waits
+    // that long at most for the writer's lock (then 32).
+    ErrorCode joinTransaction(std::optional<LockClock::duration> lockLimit = std::nullopt);
     void leaveTransaction();
     bool inTransaction() const { return m_inTransaction; }
     ErrorCode prepare(const TransactionMarker& marker);
@@ -210,6 +211,7 @@ private:
     bool m_headerChecked = false;  // within the current operation
     bool m_changed = false;
     bool m_inTransaction = false;
+    std::optional<LockClock::duration> m_lockLimit;  // of the header lock; none: no limit
     bool m_prepared = false;    // phase 1 announced a shadow area that phase 2 has not applied
     ErrorCode m_refusal = kOk;  // set when the store may no longer be used
     std::set<std::uint64_t> m_lockedBytes;  // row and table bytes this program holds

@@ -16,7 +16,8 @@ namespace vtx {
 void Store::lockHeaderForOperation() {
     if (m_options.headerLocking != HeaderLocking::EveryOperation) return;
     const auto kind = m_readPhase ? HeaderLock::Kind::ReaderSlot : HeaderLock::Kind::Writer;
-    if (const ErrorCode error = m_headerLock.take(kind); error != kOk) throw LockFailure{error};
+    if (const ErrorCode error = m_headerLock.take(kind, m_lockLimit); error != kOk)
+        throw LockFailure{error};
 }
 
 // A reader slot is given up on the way to the writer's lock; the header is then checked

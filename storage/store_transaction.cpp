@@ -18,9 +18,13 @@
 
 namespace vtx {
 
-ErrorCode Store::joinTransaction() {
+ErrorCode Store::joinTransaction(std::optional<LockClock::duration> lockLimit) {
     m_inTransaction = true;
-    return m_options.readOnly ? kOk : beginWrite();
+    if (m_options.readOnly) return kOk;
+    m_lockLimit = lockLimit;
+    const ErrorCode error = beginWrite();
+    m_lockLimit.reset();
+    return error;
 }
 
 // A refused unlock leaves the store refusing later operations.

@@ -38,11 +38,12 @@ Transaction::Transaction(ControlFile::FileOpener opener)
 
 Transaction::~Transaction() = default;
 
-ErrorCode Transaction::join(TransactionMember& table, std::shared_ptr<OpenStore> open) {
+ErrorCode Transaction::join(TransactionMember& table, std::shared_ptr<OpenStore> open,
+                            std::optional<LockClock::duration> lockLimit) {
     Store& store = *open->store;
     if (!store.inTransaction()) {
         if (const ErrorCode error = store.endOperation(); error != kOk) return error;
-        if (const ErrorCode error = store.joinTransaction(); error != kOk) {
+        if (const ErrorCode error = store.joinTransaction(lockLimit); error != kOk) {
             store.leaveTransaction();
             return error;
         }

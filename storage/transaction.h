@@ -27,11 +27,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "storage/control_file.h"
 #include "storage/error_codes.h"
+#include "storage/lock_wait.h"
 
 namespace vtx {
 
@@ -61,8 +63,10 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Adds the table, and its store unless already there. Changes the store holds from
-    // before (stream mode's) are committed first: they are not the transaction's.
-    ErrorCode join(TransactionMember& table, std::shared_ptr<OpenStore> store);
+    // before (stream mode's) are committed first: they are not the transaction's. With a
+    // lock limit, a store waits that long at most for its writer's lock (then 32).
+    ErrorCode join(TransactionMember& table, std::shared_ptr<OpenStore> store,
+                   std::optional<LockClock::duration> lockLimit = std::nullopt);
     void leave(TransactionMember& table);
 
     // controlFile: the name set for the control file; empty for the default.

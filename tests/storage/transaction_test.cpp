@@ -3,6 +3,7 @@
 // case, the transaction numbers and the control file, and a table destroyed mid-transaction.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
+#include "tests/support/two_programs_fixture.h"
 
 namespace vtx {
 namespace {
@@ -250,6 +252,33 @@ TEST_F(TransactionTest, DestroyedTableLeavesItsChangesWithTheTransaction) {
     ASSERT_EQ(m_beta.commitTransaction(), kOk);
     EXPECT_EQ(storedNames(m_alphaDeclaration), (Names{"a1", "a2"}));
     EXPECT_EQ(storedNames(gammaDeclaration), Names{"g1"});
+}
+
+// Another program's transaction holds the file's writer's lock until it ends: a begin with
+// a lock time-out gives up after it with 32 and leaves nothing behind, so a window that asked
+// is not frozen; once the other transaction ends, the same begin goes through.
+using TransactionLockTest = test::TwoProgramsTest;
+
+TEST_F(TransactionLockTest, BeginWaitsForTheWritersLockOnlyAsLongAsItsTimeOut) {
+    ASSERT_EQ(m_theirs.beginTransaction(), kOk);
+    setName(m_theirs.buffer(), "theirs");
+    ASSERT_EQ(m_theirs.add(), kOk);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_mine.beginTransaction(1), kFileIsAlreadyLocked);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(950));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_FALSE(m_mine.flags().has(StateFlag::Transaction)) << "a refused begin leaves none";
+
+    ASSERT_EQ(m_theirs.commitTransaction(), kOk);
+    ASSERT_EQ(m_mine.beginTransaction(1), kOk);
+    setName(m_mine.buffer(), "mine");
+    ASSERT_EQ(m_mine.add(), kOk);
+    ASSERT_EQ(m_mine.commitTransaction(), kOk);
+    std::uint32_t rows = 0;
+    ASSERT_EQ(m_theirs.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 2u);
 }
 
 }  // namespace
