@@ -24,6 +24,8 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     Program& program() noexcept { return m_program; }
+    // Program-wide values of types the runtime does not know; they outlive every thread.
+    Slots& values() noexcept { return m_slots; }
     WindowSystem& windows() noexcept { return m_windows; }
     Scheduler& scheduler() noexcept { return m_scheduler; }
 
@@ -42,6 +44,7 @@ public:
 
 private:
     Program m_program;
+    Slots m_slots;
     WindowSystem& m_windows;
     std::map<int, ThreadContext*> m_threads;
     int m_lastThread = 0;

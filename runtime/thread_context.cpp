@@ -43,6 +43,11 @@ Reply<int> ThreadContext::popup(std::string_view items) {
     return answer;
 }
 
+Reply<int> ThreadContext::halt(const std::string& text) {
+    windows().halt(text);
+    return Reply<int>(scheduler());
+}
+
 void ThreadContext::removeWindow(Window& window) {
     std::erase(m_windows, &window);
 }

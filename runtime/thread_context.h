@@ -14,6 +14,7 @@
 
 #include "runtime/message_box.h"
 #include "runtime/reply.h"
+#include "runtime/slots.h"
 #include "runtime/task.h"
 
 namespace rt {
@@ -48,9 +49,14 @@ public:
     Reply<int> message(const MessageBox& box);
     // Shows a popup menu built from text; await the reply for the item chosen (0: none).
     Reply<int> popup(std::string_view items);
+    // Ends the program through the halt box; awaiting it never resumes the procedure.
+    Reply<int> halt(const std::string& text);
 
     // The thread's use counter of a data file, by the file's name; 0 until first used.
     int& useCount(const std::string& file) { return m_useCounts[file]; }
+    // The thread's own values of types the runtime does not know (its instance of each data
+    // file); destroyed with the thread, before its use counters.
+    Slots& values() noexcept { return m_slots; }
 
     // The thread's topmost open window, or null.
     Window* topWindow() const noexcept { return m_windows.empty() ? nullptr : m_windows.back(); }
@@ -62,6 +68,7 @@ private:
     int m_thread;
     std::vector<Window*> m_windows;
     std::map<std::string, int, std::less<>> m_useCounts;
+    Slots m_slots;
 };
 
 }  // namespace rt

@@ -40,6 +40,10 @@ public:
     virtual std::string clipboardText() const = 0;
     virtual void setClipboardText(const std::string& text) = 0;
 
+    // Shows the halt box ("Halt", the text, OK, the stop icon); the program ends with exit
+    // code 0 once it is answered.
+    virtual void halt(const std::string& text) = 0;
+
     virtual void setWaitCursor(bool waiting) = 0;
     virtual void beep() = 0;
 

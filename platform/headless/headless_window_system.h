@@ -33,6 +33,8 @@ public:
     void showPopup(const rt::PopupMenu& menu, rt::Reply<int> answer) override;
     std::string clipboardText() const override { return m_clipboard; }
     void setClipboardText(const std::string& text) override { m_clipboard = text; }
+    // Records the halt; the procedure that halted waits for ever, as the program has ended.
+    void halt(const std::string& text) override { m_haltText = text; }
     void setWaitCursor(bool waiting) override { m_waitCursor = waiting; }
     void beep() override { ++m_beeps; }
     int keyCode() const override { return m_keyCode; }
@@ -56,6 +58,8 @@ public:
     void advance(int hundredths);
 
     bool waitCursor() const noexcept { return m_waitCursor; }
+    // The text of the halt box shown, empty while the program has not halted.
+    const std::string& haltText() const noexcept { return m_haltText; }
     int beeps() const noexcept { return m_beeps; }
 
     // Called by a window that closes or is destroyed.
@@ -75,6 +79,7 @@ private:
     std::deque<int> m_popupChoices;
     std::vector<rt::PopupMenu> m_popupsShown;
     std::string m_clipboard;
+    std::string m_haltText;
     bool m_waitCursor = false;
     int m_beeps = 0;
     int m_keyCode = 0;

@@ -14,6 +14,8 @@ void showAndExit(const QString& title, const std::string& text, int exitCode) {
     auto* box =
         new QMessageBox(QMessageBox::Critical, title, fromWindows1252(text), QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // The program is ending: nothing else may be used meanwhile.
+    box->setWindowModality(Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, qApp,
                      [exitCode] { QApplication::exit(exitCode); });
     box->show();

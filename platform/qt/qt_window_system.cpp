@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/qt/fatal_box.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/message_box_dialog.h"
 #include "platform/qt/popup_menu_widget.h"
@@ -87,6 +88,10 @@ void QtWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {
 // out rather than replaced.
 std::string QtWindowSystem::clipboardText() const {
     return toWindows1252Lossy(QGuiApplication::clipboard()->text());
+}
+
+void QtWindowSystem::halt(const std::string& text) {
+    showHaltBox(text);
 }
 
 // An empty text leaves the clipboard empty rather than holding an empty text.

@@ -56,6 +56,7 @@ public:
     void showPopup(const PopupMenu& menu, Reply<int> answer) override;
     std::string clipboardText() const override;
     void setClipboardText(const std::string& text) override;
+    void halt(const std::string& text) override;
     void setWaitCursor(bool waiting) override;
     void beep() override;
     int keyCode() const override { return m_keyCode; }
