@@ -1,0 +1,77 @@
+#include "app/data_files.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "runtime/runtime.h"
+#include "runtime/thread_context.h"
+
+namespace app {
+
+namespace {
+
+// One table handle per declaration, the thread's own.
+struct ThreadTables {
+    explicit ThreadTables(DataFiles& files)
+        : handles{handle(files, DataFile::Passwords), handle(files, DataFile::Users),
+                  handle(files, DataFile::Tips), handle(files, DataFile::OldPasswords),
+                  handle(files, DataFile::NewPasswords)} {}
+
+    static std::unique_ptr<vtx::TableHandle> handle(DataFiles& files, DataFile file) {
+        return std::make_unique<vtx::TableHandle>(files.declaration(file), files.registry(),
+                                                  files.directory());
+    }
+
+    std::array<std::unique_ptr<vtx::TableHandle>, kDataFileCount> handles;
+};
+
+}  // namespace
+
+const char* label(DataFile file) {
+    switch (file) {
+        case DataFile::Passwords:
+            return "Passwords";
+        case DataFile::Users:
+            return "Users";
+        case DataFile::Tips:
+            return "TipOfTheDay";
+        case DataFile::OldPasswords:
+            return "OldPasswords";
+        case DataFile::NewPasswords:
+            return "NewPasswords";
+    }
+    return "";
+}
+
+DataFiles::DataFiles(const travoken::OwnerPasswords& owners, std::filesystem::path directory)
+    : m_declarations{travoken::passwordsDeclaration(owners), travoken::usersDeclaration(owners),
+                     travoken::tipOfTheDayDeclaration(), travoken::oldPasswordsDeclaration(owners),
+                     travoken::newPasswordsDeclaration(owners)},
+      m_directory(std::move(directory)) {}
+
+void installDataFiles(rt::Runtime& runtime, const travoken::OwnerPasswords& owners,
+                      std::filesystem::path directory) {
+    runtime.values().findOrMake<DataFiles>(
+        [&] { return std::make_unique<DataFiles>(owners, std::move(directory)); });
+}
+
+DataFiles& dataFiles(rt::ThreadContext& context) {
+    DataFiles* files = context.runtime().values().find<DataFiles>();
+    if (files == nullptr) throw std::logic_error("the data files are not installed");
+    return *files;
+}
+
+vtx::TableHandle& table(rt::ThreadContext& context, DataFile file) {
+    ThreadTables& tables = context.values().findOrMake<ThreadTables>(
+        [&] { return std::make_unique<ThreadTables>(dataFiles(context)); });
+    return *tables.handles[static_cast<std::size_t>(file)];
+}
+
+void clearRecord(rt::ThreadContext& context, DataFile file) {
+    const vtx::Declaration& declaration = dataFiles(context).declaration(file);
+    vtx::Row& row = table(context, file).buffer();
+    row.image.assign(declaration.fields.front().elementSize, ' ');
+    row.memos.assign(declaration.memos.size(), std::string());
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+// The program's data files as its procedures use them.
+//
+// DataFiles is program-wide, one per runtime: the declarations (with the owner passwords),
+// the directory the files live in, and the one store registry that every table handle of
+// the program shares, so that tables of one file share a store and a transaction spans the
+// files it touches. Each thread has its own table handle per declaration (record buffer,
+// memos, open state, position), made on first use and closed when the thread ends.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "app/data_dictionary.h"
+#include "storage/driver.h"
+#include "storage/store_registry.h"
+
+namespace rt {
+class Runtime;
+class ThreadContext;
+}  // namespace rt
+
+namespace app {
+
+enum class DataFile { Passwords, Users, Tips, OldPasswords, NewPasswords };
+inline constexpr std::size_t kDataFileCount = 5;
+
+// The file's label, as notices name it: "Passwords", "Users", "TipOfTheDay", ...
+const char* label(DataFile file);
+
+class DataFiles {
+public:
+    DataFiles(const travoken::OwnerPasswords& owners, std::filesystem::path directory);
+    DataFiles(const DataFiles&) = delete;
+    DataFiles& operator=(const DataFiles&) = delete;
+
+    const vtx::Declaration& declaration(DataFile file) const {
+        return m_declarations[static_cast<std::size_t>(file)];
+    }
+    // The file's name on disk as declared ("Travo_P"), without the default extension.
+    const std::string& nameOnDisk(DataFile file) const { return declaration(file).fileName; }
+    vtx::StoreRegistry& registry() noexcept { return m_registry; }
+    const std::filesystem::path& directory() const noexcept { return m_directory; }
+
+private:
+    std::array<vtx::Declaration, kDataFileCount> m_declarations;
+    vtx::StoreRegistry m_registry;
+    std::filesystem::path m_directory;
+};
+
+// Gives the runtime the program's data files; once, before any procedure uses them.
+void installDataFiles(rt::Runtime& runtime, const travoken::OwnerPasswords& owners,
+                      std::filesystem::path directory);
+
+DataFiles& dataFiles(rt::ThreadContext& context);
+// The thread's own table handle of the file.
+vtx::TableHandle& table(rt::ThreadContext& context, DataFile file);
+// Clears the thread's record buffer of a file of text fields: spaces throughout, memos empty.
+void clearRecord(rt::ThreadContext& context, DataFile file);
+
+}  // namespace app

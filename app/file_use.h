@@ -1,0 +1,40 @@
+// Opening the program's data files for a procedure.
+//
+// OpenOrCreate opens a file shared (read/write, deny none), creating it when it is missing
+// and rebuilding its keys when the user agrees; a file it cannot open ends the program after
+// the notice that says why. FileUse counts a procedure's use of its files in the thread's
+// use counters: open() opens each file whose counter is 0 and counts it; giving the use back
+// (release() or the destructor, whichever way the procedure ends) closes a file whose counter
+// returns to 0.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "app/data_files.h"
+#include "runtime/task.h"
+
+namespace app {
+
+rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file);
+
+class FileUse {
+public:
+    FileUse(rt::ThreadContext& context, std::vector<DataFile> files)
+        : m_context(context), m_files(std::move(files)) {}
+    FileUse(const FileUse&) = delete;
+    FileUse& operator=(const FileUse&) = delete;
+    ~FileUse() { release(); }
+
+    rt::Task<void> open();
+    void release();
+    bool held() const noexcept { return m_held; }
+
+private:
+    rt::ThreadContext& m_context;
+    std::vector<DataFile> m_files;
+    std::size_t m_counted = 0;  // files counted so far, from the first
+    bool m_held = false;
+};
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/text_field.h"
+
+namespace app {
+
+std::string_view TextField::trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string TextField::value() const {
+    if (m_row.image.size() < m_offset) return {};
+    return std::string(trimmed(std::string_view(m_row.image).substr(m_offset, m_size)));
+}
+
+void TextField::set(std::string_view text) {
+    std::string padded(text.substr(0, m_size));
+    padded.resize(m_size, ' ');
+    reserve();
+    m_row.image.replace(m_offset, m_size, padded);
+}
+
+void TextField::fill(char byte) {
+    reserve();
+    m_row.image.replace(m_offset, m_size, std::string(m_size, byte));
+}
+
+// A buffer no operation has sized yet grows to hold the field.
+void TextField::reserve() {
+    if (m_row.image.size() < m_offset + m_size) m_row.image.resize(m_offset + m_size, ' ');
+}
+
+rt::Binding TextField::binding() {
+    return {[field = *this] { return field.value(); },
+            [field = *this](const std::string& text) mutable { field.set(text); }};
+}
+
+TextField textField(rt::ThreadContext& context, DataFile file, int number) {
+    const vtx::Declaration& declaration = dataFiles(context).declaration(file);
+    return TextField(table(context, file).buffer(),
+                     declaration.fields.at(static_cast<std::size_t>(number) + 1));
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// TextField: a STRING field of a thread's record buffer, exactly its size and padded with
+// spaces. Comparisons ignore the padding; the window shows the value without it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/data_files.h"
+#include "runtime/binding.h"
+
+namespace app {
+
+class TextField {
+public:
+    TextField(vtx::Row& row, const vtx::FieldDeclaration& field)
+        : m_row(row), m_offset(field.offset), m_size(field.elementSize) {}
+
+    // The value without its trailing spaces.
+    std::string value() const;
+    // Cut or padded with spaces to the field's size.
+    void set(std::string_view text);
+    // Every byte the same (zero bytes: the lowest value a key can hold).
+    void fill(char byte);
+    bool operator==(std::string_view text) const { return value() == trimmed(text); }
+
+    rt::Binding binding();
+
+    static std::string_view trimmed(std::string_view text);
+
+private:
+    void reserve();
+
+    vtx::Row& m_row;
+    std::uint32_t m_offset;
+    std::uint32_t m_size;
+};
+
+// Field `number` (from 0, as the data dictionary numbers them) of the thread's buffer.
+TextField textField(rt::ThreadContext& context, DataFile file, int number);
+
+}  // namespace app
