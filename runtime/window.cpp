@@ -154,6 +154,10 @@ void Window::setRect(const Rect& rect) {
     if (m_peer) m_peer->setRect(rect);
 }
 
+Rect Window::normalRect() const {
+    return m_peer ? m_peer->normalRect() : Rect{};
+}
+
 bool Window::isMaximised() const {
     return m_peer && m_peer->isMaximised();
 }

@@ -97,6 +97,7 @@ public:
     // ignores changes.
     Rect rect() const override;
     void setRect(const Rect& rect) override;
+    Rect normalRect() const override;
     bool isMaximised() const override;
     void setMaximised(bool maximised) override;
     bool isMinimised() const override;
