@@ -1,5 +1,6 @@
 // The program's entry: the runtime starts first, then the frame procedure runs until the frame
-// closes, which ends the program with exit code 0.
+// closes, which ends the program with exit code 0. SIGTERM, SIGHUP and the end of the desktop
+// session close every procedure, innermost first, and end the program the same way.
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/main_frame.h"
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
+#include "platform/qt/session_end.h"
 #include "storage/internal_error.h"
 
 namespace {
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
         rt::qt::showRuntimeErrorBox("Internal error : vtxbt line " + std::to_string(number));
     });
     rt::qt::QtRuntimeHost host;
+    rt::qt::SessionEnd sessionEnd([&host] { host.closeDown(); });
     return host.exec(app::Main);
 }

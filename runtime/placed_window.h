@@ -14,6 +14,9 @@ public:
     // The current position and size; those of the normal state unless maximised or minimised.
     virtual Rect rect() const = 0;
     virtual void setRect(const Rect& rect) = 0;
+    // The position and size of the normal state, also while maximised or minimised: where the
+    // window returns when it leaves those states.
+    virtual Rect normalRect() const = 0;
 
     virtual bool isMaximised() const = 0;
     // True maximises; false returns a maximised window to its normal state and does nothing

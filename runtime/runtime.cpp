@@ -2,6 +2,7 @@
 #include "runtime/runtime.h"
 
 #include <memory>
+#include <vector>
 
 #include "runtime/window.h"
 
@@ -27,6 +28,16 @@ void Runtime::post(int thread, Event event) {
     auto found = m_threads.find(thread);
     if (found == m_threads.end()) return;
     if (Window* window = found->second->topWindow()) window->post(event.kind, event.field);
+}
+
+void Runtime::closeDown() {
+    if (m_closingDown) return;
+    m_closingDown = true;
+    for (auto thread = m_threads.rbegin(); thread != m_threads.rend(); ++thread) {
+        const std::vector<Window*>& windows = thread->second->openWindows();
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            (*window)->post(EventKind::CloseDown);
+    }
 }
 
 }  // namespace rt

@@ -3,7 +3,8 @@
 //
 // Invariants: thread numbers start at 1 and are never reused; a thread is in the table while
 // its context lives. Destroying the runtime destroys every remaining thread (innermost
-// procedure first) while the window system and the thread table still exist.
+// procedure first) while the window system and the thread table still exist. Once the
+// program closes down, every window opened gets CloseDown after its OpenWindow.
 #pragma once
 
 #include <map>
@@ -39,6 +40,13 @@ public:
     // has no window open.
     void post(int thread, Event event);
 
+    // Asks every procedure to end, as the end of the session does: posts CloseDown to every
+    // open window, the newest thread's first and each thread's topmost first. A procedure
+    // takes it only once the procedures it called have returned, so they end innermost first;
+    // the first thread (the frame's) has its turn last. Later calls do nothing.
+    void closeDown();
+    bool closingDown() const noexcept { return m_closingDown; }
+
     void enrol(ThreadContext& context) { m_threads[context.thread()] = &context; }
     void leave(ThreadContext& context) { m_threads.erase(context.thread()); }
 
@@ -48,6 +56,7 @@ private:
     WindowSystem& m_windows;
     std::map<int, ThreadContext*> m_threads;
     int m_lastThread = 0;
+    bool m_closingDown = false;
     Scheduler m_scheduler;  // declared last: its tasks are destroyed before everything else
 };
 

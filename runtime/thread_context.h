@@ -60,6 +60,8 @@ public:
 
     // The thread's topmost open window, or null.
     Window* topWindow() const noexcept { return m_windows.empty() ? nullptr : m_windows.back(); }
+    // The thread's open windows, the first opened first.
+    const std::vector<Window*>& openWindows() const noexcept { return m_windows; }
     void pushWindow(Window& window) { m_windows.push_back(&window); }
     void removeWindow(Window& window);
 

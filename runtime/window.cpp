@@ -1,6 +1,7 @@
 // Opening and driving a window, and the accept-all pass.
 #include "runtime/window.h"
 
+#include "runtime/runtime.h"
 #include "runtime/thread_context.h"
 #include "runtime/window_system.h"
 
@@ -38,6 +39,8 @@ Window::Window(ThreadContext& context, const WindowDescription& description,
     WindowPeer* ownerPeer = owner ? owner->m_peer.get() : nullptr;
     m_peer = context.windows().open(m_description, std::move(bindings), ownerPeer, m_events);
     context.pushWindow(*this);
+    // A window opened while the program closes down ends at once, so no procedure outlives it.
+    if (context.runtime().closingDown()) post(EventKind::CloseDown);
 }
 
 Window::~Window() {
@@ -152,6 +155,10 @@ Rect Window::rect() const {
 
 void Window::setRect(const Rect& rect) {
     if (m_peer) m_peer->setRect(rect);
+}
+
+Rect Window::normalRect() const {
+    return m_peer ? m_peer->normalRect() : Rect{};
 }
 
 bool Window::isMaximised() const {

@@ -6,6 +6,8 @@
 // The window opens in the constructor (modal to the thread's topmost window, if any) and
 // closes in the destructor or close(). accept() suspends the procedure until the window has
 // an event; it yields the empty event once the window is closed or destroyed from outside.
+// While the program closes down (Runtime::closeDown) a new window's OpenWindow is followed by
+// CloseDown.
 //
 // The accept-all pass (acceptAll()) walks the bound controls in description order, skipping
 // disabled and hidden ones: each is written back to its variable and yields Accepted; when
@@ -97,6 +99,7 @@ public:
     // ignores changes.
     Rect rect() const override;
     void setRect(const Rect& rect) override;
+    Rect normalRect() const override;
     bool isMaximised() const override;
     void setMaximised(bool maximised) override;
     bool isMinimised() const override;

@@ -34,16 +34,16 @@ int storedSize(const IniFile& ini, std::string_view section, std::string_view ke
 
 bool SaveWindowPlace(PlacedWindow& window, const std::filesystem::path& iniFile,
                      std::string_view section) {
-    const bool maximised = window.isMaximised();
-    window.setMaximised(false);
     // A minimised window has no placement worth keeping; the one stored before stays.
     if (window.isMinimised()) return true;
 
     IniFile ini(iniFile);
     if (!ini.load()) return false;
-    const Rect rect = window.rect();
+    // The normal placement is read, not restored: a maximised window stays maximised on
+    // screen, and a top-level window's return to normal would only take effect later.
+    const Rect rect = window.normalRect();
     // Written in this order, so a new section lists its keys this way.
-    const bool set = ini.setValue(section, kMaximize, maximised ? "Yes" : "No") &&
+    const bool set = ini.setValue(section, kMaximize, window.isMaximised() ? "Yes" : "No") &&
                      ini.setValue(section, kXPosit, std::to_string(rect.x)) &&
                      ini.setValue(section, kYPosit, std::to_string(rect.y)) &&
                      ini.setValue(section, kWidth, std::to_string(rect.width)) &&

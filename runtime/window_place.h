@@ -17,9 +17,9 @@
 
 namespace rt {
 
-// Saves the window's placement in section. The window leaves the maximised state so that its
-// normal position and size are stored; a minimised window stores nothing. False when the INI
-// file cannot be read or written; it is then unchanged.
+// Saves the window's placement in section: its maximised state and the position and size of
+// its normal state, without changing the window. A minimised window stores nothing. False when
+// the INI file cannot be read or written; it is then unchanged.
 bool SaveWindowPlace(PlacedWindow& window, const std::filesystem::path& iniFile,
                      std::string_view section);
 

@@ -51,8 +51,10 @@ public:
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
     HeadlessList& list(int field) override;
+    // The window keeps its normal rect while maximised or minimised: it has no screen to fill.
     Rect rect() const override { return m_rect; }
     void setRect(const Rect& rect) override { m_rect = rect; }
+    Rect normalRect() const override { return m_rect; }
     bool isMaximised() const override { return m_maximised; }
     void setMaximised(bool maximised) override { m_maximised = maximised; }
     bool isMinimised() const override { return m_minimised; }

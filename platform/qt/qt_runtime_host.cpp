@@ -28,14 +28,29 @@ std::string describe(std::exception_ptr failure) {
 
 }  // namespace
 
-QtRuntimeHost::QtRuntimeHost() : m_runtime(m_windows) {
+QtRuntimeHost::QtRuntimeHost(std::chrono::milliseconds closeDownGrace)
+    : m_runtime(m_windows), m_closeDownGrace(closeDownGrace) {
     m_windows.drive(m_runtime.scheduler());
     m_windows.onFailure([](std::exception_ptr failure) { showRuntimeErrorBox(describe(failure)); });
+    m_closeDownTimer.setSingleShot(true);
+    QObject::connect(&m_closeDownTimer, &QTimer::timeout, [] { QApplication::exit(0); });
 }
 
 int QtRuntimeHost::exec(Procedure main) {
+    const QMetaObject::Connection quitting =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { m_runtime.closeDown(); });
     m_runtime.start([main](ThreadContext& context) { return runFirst(context, main); });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    QObject::disconnect(quitting);
+    // With no loop left, the procedures still running take their CloseDown now; one that
+    // waits for anything else stays where it is until the runtime is destroyed.
+    m_windows.runReady();
+    return code;
+}
+
+void QtRuntimeHost::closeDown() {
+    m_runtime.closeDown();
+    if (!m_closeDownTimer.isActive()) m_closeDownTimer.start(m_closeDownGrace);
 }
 
 }  // namespace rt::qt

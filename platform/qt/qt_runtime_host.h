@@ -8,9 +8,14 @@
 //
 // exec() starts the procedure as the first thread and runs the event loop until it returns
 // (exit code 0) or a halt or runtime error box ends the program. A procedure that lets an
-// exception escape shows the runtime error box. Invariant: the runtime, and with it every
-// remaining thread (innermost window first), is destroyed before the window system.
+// exception escape shows the runtime error box. closeDown() ends the program as the end of the
+// session does; when the application is told to quit from outside, the procedures still
+// running close down after the loop, innermost first. Invariant: the runtime, and with it
+// every remaining thread (innermost window first), is destroyed before the window system.
 #pragma once
+
+#include <QTimer>
+#include <chrono>
 
 #include "platform/qt/qt_window_system.h"
 #include "runtime/runtime.h"
@@ -19,7 +24,9 @@ namespace rt::qt {
 
 class QtRuntimeHost {
 public:
-    QtRuntimeHost();
+    static constexpr std::chrono::milliseconds kCloseDownGrace{5000};
+
+    explicit QtRuntimeHost(std::chrono::milliseconds closeDownGrace = kCloseDownGrace);
     QtRuntimeHost(const QtRuntimeHost&) = delete;
     QtRuntimeHost& operator=(const QtRuntimeHost&) = delete;
 
@@ -29,9 +36,17 @@ public:
     // Requires a QApplication. Answers the program's exit code.
     int exec(Procedure main);
 
+    // Asks every procedure to end with CloseDown, innermost first, so each saves what it
+    // holds; the program then ends with exit code 0 when the first procedure returns, or once
+    // the grace period has passed if a procedure cannot take its CloseDown (it waits on a
+    // message box).
+    void closeDown();
+
 private:
     QtWindowSystem m_windows;
     Runtime m_runtime;
+    std::chrono::milliseconds m_closeDownGrace;
+    QTimer m_closeDownTimer;  // ends the grace period
 };
 
 }  // namespace rt::qt

@@ -61,8 +61,10 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowDescription& description,
         buildWindow(description);
     buildControls(description);
     finishControls();
-    placeWindow(description,
-                m_units.toPixels({0, 0, description.width, description.height}).size());
+    const QSize clientSize = m_units.toPixels({0, 0, description.width, description.height}).size();
+    placeWindow(description, clientSize);
+    // The described placement is the normal one until the window is shown in that state.
+    m_normal = QRect(m_top->pos(), clientSize);
 
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { post(EventKind::Timer); });
@@ -309,6 +311,17 @@ void QtWindow::setMaximised(bool maximised) {
 
 bool QtWindow::isMinimised() const {
     return !m_gone && m_top->isMinimized();
+}
+
+Rect QtWindow::normalRect() const {
+    return m_gone ? Rect{} : m_units.toUnits(m_normal);
+}
+
+// Called on every move or resize of the window and of its client area, whichever comes last:
+// a layout sizes the client area after the window has been resized.
+void QtWindow::rememberNormalPlace() {
+    if (m_top->isMaximized() || m_top->isMinimized()) return;
+    m_normal = QRect(m_top->pos(), m_client->size());
 }
 
 void QtWindow::addAlertKey(int field, int key) {

@@ -74,6 +74,7 @@ public:
     // (the frame's MDI area for document windows, the screen otherwise).
     Rect rect() const override { return geometry(0); }
     void setRect(const Rect& rect) override { setGeometry(0, rect); }
+    Rect normalRect() const override;
     bool isMaximised() const override;
     void setMaximised(bool maximised) override;
     bool isMinimised() const override;
@@ -128,6 +129,8 @@ private:
     bool handleKey(QObject* watched, const QKeyEvent& key);
     bool handleMouse(QObject* watched, const QMouseEvent& mouse);
 
+    // Records the window's placement while it is in the normal state.
+    void rememberNormalPlace();
     void block(bool blocked);
     void textEdited(QtControl& c);
     void releaseOwner();
@@ -149,6 +152,11 @@ private:
     FrameWindow* m_frame = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::vector<QLabel*> m_sections;
+
+    // The normal state's placement as rect() measures it, in pixels, kept up to date while
+    // the window is in that state: Qt keeps no normal geometry for a document window, and a
+    // top-level window's would not say where its frame is.
+    QRect m_normal;
 
     QTimer m_timer;
     int m_focus = 0;

@@ -179,7 +179,11 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             if (watched == m_root) m_shown = true;
             return false;
+        case QEvent::Move:
+            if (watched == m_top) rememberNormalPlace();
+            return false;
         case QEvent::Resize:
+            if (watched == m_top || watched == m_client) rememberNormalPlace();
             if (watched == m_root && m_shown) post(EventKind::Sized);
             return false;
         case QEvent::WindowActivate:

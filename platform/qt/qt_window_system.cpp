@@ -36,14 +36,18 @@ void QtWindowSystem::queueRun() {
         &m_context,
         [this] {
             m_runQueued = false;
-            try {
-                m_scheduler->runReady();
-            } catch (...) {
-                if (!m_failure) throw;
-                m_failure(std::current_exception());
-            }
+            runReady();
         },
         Qt::QueuedConnection);
+}
+
+void QtWindowSystem::runReady() {
+    try {
+        m_scheduler->runReady();
+    } catch (...) {
+        if (!m_failure) throw;
+        m_failure(std::current_exception());
+    }
 }
 
 std::unique_ptr<WindowPeer> QtWindowSystem::open(const WindowDescription& description,

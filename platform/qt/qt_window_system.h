@@ -44,6 +44,8 @@ public:
 
     // Runs the scheduler's ready coroutines from the Qt event loop from now on.
     void drive(Scheduler& scheduler);
+    // Runs the ready coroutines at once, for when no event loop runs any more.
+    void runReady();
     // Called with an exception that a procedure let escape; by default it is rethrown.
     void onFailure(std::function<void(std::exception_ptr)> handler) {
         m_failure = std::move(handler);

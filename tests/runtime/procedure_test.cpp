@@ -1,6 +1,6 @@
 // Procedures driven through the headless window system: modal calls from two document
-// windows, windows destroyed from outside, posting to oneself and to another thread, timers,
-// the accept-all pass, alert keys, message boxes and popup menus.
+// windows, windows destroyed from outside, posting to oneself and to another thread, closing
+// down, timers, the accept-all pass, alert keys, message boxes and popup menus.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -275,6 +275,42 @@ TEST_F(Procedures, PostingCloseWindowToOneselfOrToAnotherThreadEndsTheLoop) {
     runtime.post(splash, {EventKind::CloseWindow});  // the thread has ended: nothing happens
     run();
     EXPECT_EQ(log, Log{"splash ends"});
+}
+
+// Calls itself modally at its first event until `depth` levels are open; each level logs when
+// CloseDown ends its loop.
+Task<void> EndsOnCloseDown(ThreadContext& ctx, Log* log, std::string name, int depth) {
+    Window win(ctx, listWindow());
+    while (Event ev = co_await win.accept()) {
+        if (ev.kind == EventKind::OpenWindow && depth > 0)
+            co_await EndsOnCloseDown(ctx, log, name + " inner", depth - 1);
+        if (ev.kind == EventKind::CloseDown) {
+            log->push_back(name + " closes down");
+            break;
+        }
+    }
+}
+
+TEST_F(Procedures, ClosingDownEndsEveryProcedureInnermostFirstAndTheFirstThreadLast) {
+    auto start = [this](std::string name, int depth) {
+        runtime.start([this, name, depth](ThreadContext& ctx) {
+            return EndsOnCloseDown(ctx, &log, name, depth);
+        });
+    };
+    start("frame", 0);
+    start("browse", 2);
+    start("splash", 0);
+    run();
+    ASSERT_EQ(windows.windows().size(), 5u);
+
+    runtime.closeDown();
+    start("late", 1);  // its windows open after the close-down began
+    run();
+    EXPECT_EQ(log, (Log{"splash closes down", "browse inner inner closes down",
+                        "browse inner closes down", "browse closes down", "frame closes down",
+                        "late inner closes down", "late closes down"}));
+    EXPECT_EQ(runtime.threadCount(), 0u);
+    EXPECT_TRUE(windows.windows().empty());
 }
 
 TEST_F(Procedures, TimerTicksArriveOnePerIntervalAndCollapseWhileTheProcedureIsBusy) {

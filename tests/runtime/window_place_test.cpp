@@ -20,7 +20,9 @@ constexpr Rect kDescribed{10, 12, 150, 100};
 // Where a maximised window sits: the whole of its parent.
 constexpr Rect kParentArea{0, 0, 400, 220};
 
-// A window that remembers its normal placement while maximised, as a real one does.
+// A window that remembers its normal placement while maximised or minimised, as a real one
+// does. Minimising keeps the maximised state to return to; entering or leaving the maximised
+// state shows a minimised window again.
 class FakeWindow : public PlacedWindow {
 public:
     explicit FakeWindow(bool resizable = true, Rect normal = kDescribed)
@@ -28,18 +30,16 @@ public:
 
     Rect rect() const override { return m_maximised ? kParentArea : m_normal; }
     void setRect(const Rect& rect) override { m_normal = rect; }
+    Rect normalRect() const override { return m_normal; }
     bool isMaximised() const override { return m_maximised; }
     void setMaximised(bool maximised) override {
+        if (maximised || m_maximised) m_minimised = false;
         m_maximised = maximised;
-        if (maximised) m_minimised = false;
     }
     bool isMinimised() const override { return m_minimised; }
     bool isResizable() const override { return m_resizable; }
 
-    void minimise() {
-        m_minimised = true;
-        m_maximised = false;
-    }
+    void minimise() { m_minimised = true; }
 
 private:
     Rect m_normal;
@@ -88,6 +88,7 @@ TEST_F(WindowPlaceTest, MaximisedWindowReopensMaximisedOverItsNormalPlacement) {
     ASSERT_TRUE(SaveWindowPlace(closing, m_ini, "DisplayAll"));
     EXPECT_EQ(readText(m_ini),
               "[DisplayAll]\nMaximize=Yes\nXPosit=30\nYPosit=40\nWidth=200\nHeight=120\n");
+    EXPECT_TRUE(closing.isMaximised()) << "saving leaves the window as it is on screen";
 
     FakeWindow opening;
     RestoreWindowPlace(opening, m_ini, "DisplayAll");
@@ -97,20 +98,25 @@ TEST_F(WindowPlaceTest, MaximisedWindowReopensMaximisedOverItsNormalPlacement) {
 }
 
 TEST_F(WindowPlaceTest, MinimisedWindowLeavesTheStoredPlacementAlone) {
-    FakeWindow window;
-    window.minimise();
-    ASSERT_TRUE(SaveWindowPlace(window, m_ini, "Main"));
+    FakeWindow first;
+    first.minimise();
+    ASSERT_TRUE(SaveWindowPlace(first, m_ini, "Main"));
     EXPECT_FALSE(fs::exists(m_ini));
 
-    window.setRect({30, 40, 200, 120});
-    window.setMaximised(true);
-    ASSERT_TRUE(SaveWindowPlace(window, m_ini, "Main"));
-    const std::string stored = readText(m_ini);
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "minimised from maximised" : "minimised from normal");
+        FakeWindow stored(true, {30, 40, 200, 120});
+        ASSERT_TRUE(SaveWindowPlace(stored, m_ini, "Main"));
+        const std::string text = readText(m_ini);
 
-    window.setRect({50, 60, 70, 80});
-    window.minimise();
-    ASSERT_TRUE(SaveWindowPlace(window, m_ini, "Main"));
-    EXPECT_EQ(readText(m_ini), stored);
+        FakeWindow window(true, {50, 60, 70, 80});
+        window.setMaximised(maximised);
+        window.minimise();
+        ASSERT_TRUE(SaveWindowPlace(window, m_ini, "Main"));
+        EXPECT_EQ(readText(m_ini), text);
+        EXPECT_TRUE(window.isMinimised()) << "the window is left minimised";
+        EXPECT_EQ(window.isMaximised(), maximised);
+    }
 }
 
 TEST_F(WindowPlaceTest, LeftEdgeZeroMeansNothingStored) {

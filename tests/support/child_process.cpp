@@ -6,9 +6,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,6 +29,20 @@ struct FileActions {
     ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
+// The inherited environment with the given entries added or replacing theirs.
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> merged;
+    for (char** inherited = environ; *inherited; ++inherited) {
+        const std::string_view name = nameOf(*inherited);
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const std::string& entry) { return nameOf(entry) == name; }))
+            merged.emplace_back(*inherited);
+    }
+    merged.insert(merged.end(), entries.begin(), entries.end());
+    return merged;
+}
+
 void killAndReap(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;
@@ -37,7 +53,7 @@ void killAndReap(pid_t pid) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           std::string logPath)
+                           std::string logPath, const std::vector<std::string>& environment)
     : m_logPath(std::move(logPath)) {
     FileActions files;
     posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, m_logPath.c_str(),
@@ -49,8 +65,13 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environmentWith(environment);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const int error =
-        posix_spawn(&m_pid, program.c_str(), &files.actions, nullptr, argv.data(), environ);
+        posix_spawn(&m_pid, program.c_str(), &files.actions, nullptr, argv.data(), envp.data());
     if (error != 0) throw std::system_error(error, std::generic_category(), "spawn " + program);
 }
 
@@ -75,6 +96,10 @@ std::optional<int> ChildProcess::waitUntil(Deadline deadline) {
         }
     }
     return m_exitStatus;
+}
+
+void ChildProcess::signal(int number) {
+    if (!m_exitStatus) kill(m_pid, number);
 }
 
 std::string ChildProcess::log() const {

@@ -19,9 +19,11 @@ public:
     using Deadline = std::chrono::steady_clock::time_point;
 
     // Starts program with the arguments (without the program's own name), writing its output
-    // to logPath (replaced). Throws std::system_error when it cannot be started.
+    // to logPath (replaced). The child inherits this process's environment with the
+    // "NAME=value" entries of `environment` added, each replacing a variable of that name.
+    // Throws std::system_error when it cannot be started.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 std::string logPath);
+                 std::string logPath, const std::vector<std::string>& environment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -31,6 +33,9 @@ public:
     std::optional<int> waitUntil(Deadline deadline);
     // What the child wrote so far.
     std::string log() const;
+    pid_t pid() const noexcept { return m_pid; }
+    // Sends a signal to the child unless it has already been reaped.
+    void signal(int number);
 
 private:
     void reap(int status);
