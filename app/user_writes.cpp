@@ -1,0 +1,122 @@
+#include "app/user_writes.h"
+
+#include <vector>
+
+#include "app/file_use.h"
+#include "app/notices.h"
+#include "app/record_writes.h"
+#include "app/text_field.h"
+#include "runtime/thread_context.h"
+#include "storage/driver.h"
+
+namespace app {
+
+namespace {
+
+// Puts the Passwords sequence before the first entry of the user in key order: the name,
+// then the lowest service and login name.
+vtx::ErrorCode startAtUsersEntries(rt::ThreadContext& context, const std::string& user) {
+    clearRecord(context, DataFile::Passwords);
+    textField(context, DataFile::Passwords, travoken::passwords::kUser).set(user);
+    textField(context, DataFile::Passwords, travoken::passwords::kService).fill('\0');
+    textField(context, DataFile::Passwords, travoken::passwords::kName).fill('\0');
+    return table(context, DataFile::Passwords).startAtKeyValue(travoken::passwords::kKeyService);
+}
+
+// Moves every entry of oldName to newName. Each renamed entry leaves the old name's part of
+// the key, so the walk starts again before the old name's first remaining entry each time.
+rt::Task<bool> CascadeUserRename(rt::ThreadContext& context, std::string oldName,
+                                 std::string newName) {
+    vtx::TableHandle& passwords = table(context, DataFile::Passwords);
+    for (;;) {
+        vtx::ErrorCode error = startAtUsersEntries(context, oldName);
+        if (error == vtx::kOk) error = passwords.next();
+        if (error == vtx::kRecordNotAvailable) co_return true;
+        if (error != vtx::kOk) {
+            SaveFileError(context, error, passwords);
+            co_await ShowNotice(context, notice::RecordRetrieval, error,
+                                label(DataFile::Passwords));
+            co_return false;
+        }
+        TextField owner = textField(context, DataFile::Passwords, travoken::passwords::kUser);
+        if (!(owner == oldName)) co_return true;
+        owner.set(newName);
+        const bool written = co_await writes::put(context, DataFile::Passwords);
+        if (!written) co_return false;
+    }
+}
+
+}  // namespace
+
+std::string RememberUserName(rt::ThreadContext& context) {
+    return textField(context, DataFile::Users, travoken::users::kName).value();
+}
+
+rt::Task<bool> UserHasPasswords(rt::ThreadContext& context) {
+    vtx::TableHandle& passwords = table(context, DataFile::Passwords);
+    const std::string user = textField(context, DataFile::Users, travoken::users::kName).value();
+    vtx::ErrorCode error = startAtUsersEntries(context, user);
+    if (error == vtx::kOk) error = passwords.next();
+    if (error == vtx::kRecordNotAvailable) co_return false;
+    if (error != vtx::kOk) {
+        SaveFileError(context, error, passwords);
+        co_await ShowNotice(context, notice::RecordRetrieval, error, label(DataFile::Passwords));
+        co_return true;
+    }
+    if (!(textField(context, DataFile::Passwords, travoken::passwords::kUser) == user))
+        co_return false;
+    SaveFileError(context, error, passwords);
+    co_await ShowNotice(context, notice::ReferencedRecord, error, label(DataFile::Passwords));
+    co_return true;
+}
+
+rt::Task<int> DeleteUser(rt::ThreadContext& context) {
+    vtx::TableHandle& users = table(context, DataFile::Users);
+    std::string position;
+    users.keyPosition(travoken::users::kKeyName, position);
+    FileUse passwords(context, {DataFile::Passwords});
+    co_await passwords.open();
+
+    const std::vector<DataFile> files{DataFile::Users, DataFile::Passwords};
+    const bool begun = co_await writes::begin(context, files, "Delete");
+    if (!begun) co_return 1;
+    vtx::ErrorCode error = users.regetByKeyPosition(travoken::users::kKeyName, position);
+    if (error == vtx::kOk) {
+        const bool owns = co_await UserHasPasswords(context);
+        if (owns) co_return 1;
+        error = users.removeRow();
+    }
+    if (error != vtx::kOk) {
+        SaveFileError(context, error, users);
+        co_await ShowNotice(context, notice::DeleteOperationError, error, label(DataFile::Users));
+        co_return 1;
+    }
+    const bool committed =
+        co_await writes::commit(context, DataFile::Users, notice::DeleteOperationError);
+    co_return committed ? 0 : 1;
+}
+
+rt::Task<int> UpdateUser(rt::ThreadContext& context, std::string oldUserName) {
+    FileUse passwords(context, {DataFile::Passwords});
+    co_await passwords.open();
+
+    const std::vector<DataFile> files{DataFile::Users, DataFile::Passwords};
+    const bool begun = co_await writes::begin(context, files, "Update");
+    if (!begun) co_return 1;
+    const bool written = co_await writes::put(context, DataFile::Users);
+    if (!written) co_return 1;
+    const std::string newName = textField(context, DataFile::Users, travoken::users::kName).value();
+    if (newName != TextField::trimmed(oldUserName)) {
+        // Renaming the buffer's entries changes the Passwords buffer, never the Users one.
+        const bool renamed = co_await CascadeUserRename(context, oldUserName, newName);
+        if (!renamed) {
+            table(context, DataFile::Users).rollbackTransaction();
+            co_return 1;
+        }
+    }
+    const bool committed =
+        co_await writes::commit(context, DataFile::Users, notice::UpdateOperationError);
+    co_return committed ? 0 : 1;
+}
+
+}  // namespace app
