@@ -1,6 +1,10 @@
 // Opening and driving a window, and the accept-all pass.
 #include "runtime/window.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "runtime/runtime.h"
 #include "runtime/thread_context.h"
 #include "runtime/window_system.h"
@@ -35,6 +39,13 @@ public:
 Window::Window(ThreadContext& context, const WindowDescription& description,
                std::vector<Binding> bindings)
     : m_context(context), m_description(description), m_events(context.scheduler()) {
+    // Bindings pair with the bound controls in description order; a list of another length
+    // would leave controls unbound or bind them to the wrong variables.
+    const auto bound = std::ranges::count_if(
+        m_description.controls, [](const ControlDescription& c) { return !c.variable.empty(); });
+    if (static_cast<std::size_t>(bound) != bindings.size())
+        throw std::invalid_argument(m_description.label + ": " + std::to_string(bindings.size()) +
+                                    " bindings for " + std::to_string(bound) + " bound controls");
     Window* owner = context.topWindow();
     WindowPeer* ownerPeer = owner ? owner->m_peer.get() : nullptr;
     m_peer = context.windows().open(m_description, std::move(bindings), ownerPeer, m_events);

@@ -4,7 +4,9 @@
 //     while (rt::Event ev = co_await win.accept()) { ... }
 //
 // The window opens in the constructor (modal to the thread's topmost window, if any) and
-// closes in the destructor or close(). accept() suspends the procedure until the window has
+// closes in the destructor or close(). The bindings pair with the bound controls (those that
+// name a variable) in description order; a list of another length throws
+// std::invalid_argument. accept() suspends the procedure until the window has
 // an event; it yields the empty event once the window is closed or destroyed from outside.
 // While the program closes down (Runtime::closeDown) a new window's OpenWindow is followed by
 // CloseDown.

@@ -492,7 +492,8 @@ struct EndMark {
 
 Task<void> WaitsOnABox(ThreadContext& ctx, Log* log) {
     EndMark mark{log, "box procedure"};
-    Window win(ctx, formWindow());
+    std::string service, name, password;
+    Window win(ctx, formWindow(), {bind(service), bind(name), bind(password)});
     MessageBox box;
     box.text = "Wait";
     co_await ctx.message(box);
@@ -518,6 +519,16 @@ TEST(ProcedureTeardown, DestroyingTheRuntimeUnwindsWaitingProceduresInnermostFir
     EXPECT_EQ(log, (Log{"box procedure", "caller"}));
     EXPECT_TRUE(windows.windows().empty());
     windows.answerMessage(button::Ok);  // the box's procedure is gone: nothing to resume
+}
+
+TEST(WindowBindings, ABindingListOfAnotherLengthIsRefusedAtOpen) {
+    HeadlessWindowSystem windows;
+    Runtime runtime(windows);
+    ThreadContext ctx(runtime, 1);
+    std::string service, name;
+    EXPECT_THROW(Window(ctx, formWindow(), {bind(service), bind(name)}), std::invalid_argument);
+    EXPECT_THROW(Window(ctx, formWindow()), std::invalid_argument);
+    EXPECT_TRUE(windows.windows().empty());
 }
 
 }  // namespace
