@@ -1,0 +1,196 @@
+#include "forms/record_form.h"
+
+#include "app/file_use.h"
+#include "app/notices.h"
+#include "app/procedure_call.h"
+#include "runtime/event.h"
+#include "runtime/message_box.h"
+#include "runtime/program.h"
+#include "runtime/thread_context.h"
+#include "runtime/user_ini_path.h"
+#include "runtime/window.h"
+#include "runtime/window_place.h"
+#include "runtime/window_system.h"
+#include "storage/driver.h"
+
+namespace forms {
+
+namespace {
+
+// Shows the wait cursor while a write routine runs.
+class WaitCursor {
+public:
+    explicit WaitCursor(rt::ThreadContext& context) : m_context(context) {
+        m_context.windows().setWaitCursor(true);
+    }
+    ~WaitCursor() { m_context.windows().setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    rt::ThreadContext& m_context;
+};
+
+}  // namespace
+
+rt::Task<void> RecordForm::run() {
+    app::ProcedureCall call(m_context);
+    m_request = m_entryRequest = call.request();
+    m_response = rt::CallCancelled;
+    starting();
+    app::FileUse files(m_context, {m_layout.file});
+    co_await files.open();
+
+    bool proceed = true;
+    if (m_request == rt::CallInsert) {
+        proceed = co_await prime();
+        m_response = rt::CallCancelled;
+    } else if (m_request == rt::CallDelete) {
+        co_await confirmDelete();
+        proceed = false;
+    }
+    if (proceed) {
+        const std::filesystem::path iniFile = rt::userIniPath();
+        rt::Window window(m_context, m_layout.description, bindings());
+        m_window = &window;
+        rt::RestoreWindowPlace(window, iniFile, m_layout.placementSection);
+        if (m_entryRequest == rt::CallInsert) window.setText(0, m_layout.insertTitle);
+        if (m_entryRequest == rt::CallChange) window.setText(0, m_layout.changeTitle);
+        co_await opened();
+        while (rt::Event ev = co_await window.accept()) {
+            if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) {
+                co_await closing();
+                break;
+            }
+            co_await handle(ev);
+        }
+        files.release();
+        if (window.isOpen()) rt::SaveWindowPlace(window, iniFile, m_layout.placementSection);
+        m_window = nullptr;
+    }
+    call.respond(m_response);
+}
+
+rt::Task<void> RecordForm::handle(rt::Event event) {
+    rt::Window& win = *m_window;
+    switch (event.kind) {
+        case rt::EventKind::Rejected:
+            m_context.windows().beep();
+            win.display(event.field);
+            win.select(event.field);
+            break;
+        case rt::EventKind::OpenWindow:
+            refresh();
+            win.select(m_layout.firstPrompt);
+            break;
+        case rt::EventKind::GainFocus:
+        case rt::EventKind::Sized:
+            refresh();
+            break;
+        case rt::EventKind::Completed:
+            if (m_request == rt::CallInsert) co_await saveInsert();
+            if (m_request == rt::CallChange) co_await saveChange();
+            break;
+        case rt::EventKind::Accepted:
+            if (event.field == m_layout.ok) {
+                const bool allowed = co_await okAllowed();
+                if (!allowed) break;
+                if (m_entryRequest == rt::CallInsert || m_entryRequest == rt::CallChange)
+                    win.acceptAll();
+                else
+                    win.post(rt::EventKind::Completed);
+                break;
+            }
+            if (event.field == m_layout.cancel) {
+                m_response = rt::CallCancelled;
+                closeWindow();
+                break;
+            }
+            [[fallthrough]];
+        case rt::EventKind::NewSelection:
+        case rt::EventKind::TabChanging:
+        case rt::EventKind::Selected:
+            if (event.field == m_layout.sheet) refresh();
+            break;
+        default:
+            break;
+    }
+}
+
+void RecordForm::refresh() {
+    if (m_window && !m_window->inAcceptAll()) m_window->display();
+}
+
+void RecordForm::closeWindow() {
+    if (m_window) m_window->post(rt::EventKind::CloseWindow);
+}
+
+// The delete runs without the window: confirmed once, then tried until it succeeds or the
+// user stops asking for another try.
+rt::Task<void> RecordForm::confirmDelete() {
+    const int confirmed = co_await app::ShowNotice(m_context, app::notice::ConfirmDelete, vtx::kOk);
+    if (confirmed != rt::button::Ok) co_return;
+    for (;;) {
+        m_response = rt::CallCancelled;
+        int result = 1;
+        {
+            WaitCursor waiting(m_context);
+            result = co_await deleteRecord();
+        }
+        if (result == 0) {
+            m_response = rt::CallCompleted;
+            co_return;
+        }
+        const int again = co_await app::ShowNotice(m_context, app::notice::DeleteRetry, vtx::kOk);
+        if (again != rt::button::Yes) co_return;
+    }
+}
+
+rt::Task<void> RecordForm::saveInsert() {
+    vtx::TableHandle& table = app::table(m_context, m_layout.file);
+    const vtx::ErrorCode error = table.add();
+    if (error == vtx::kOk) {
+        m_response = rt::CallCompleted;
+        closeWindow();
+        co_return;
+    }
+    if (error == vtx::kCreatesDuplicateKey) {
+        for (const UniqueKey& key : m_layout.uniqueKeys) {
+            bool duplicate = false;
+            if (table.duplicateTestOnKey(key.number, duplicate) != vtx::kOk || !duplicate) continue;
+            co_await app::ShowNotice(m_context, app::notice::DuplicateKey, error, key.displayName);
+            m_window->select(m_layout.firstPrompt);
+            co_return;
+        }
+        co_return;
+    }
+    co_await app::ShowNotice(m_context, app::notice::RecordInsertError, error);
+    m_window->select(m_layout.firstPrompt);
+}
+
+rt::Task<void> RecordForm::saveChange() {
+    for (;;) {
+        m_response = rt::CallCancelled;
+        int result = 1;
+        {
+            WaitCursor waiting(m_context);
+            result = co_await updateRecord();
+        }
+        if (result == 0) {
+            m_response = rt::CallCompleted;
+            closeWindow();
+            co_return;
+        }
+        const int again = co_await app::ShowNotice(m_context, app::notice::ChangeRetry, vtx::kOk);
+        if (again == rt::button::Yes) continue;
+        if (again == rt::button::No) {
+            closeWindow();
+        } else {
+            m_window->display();
+            m_window->select(m_layout.firstPrompt);
+        }
+        co_return;
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,101 @@
+// RecordForm: the protocol every update form follows. A list puts a request into CallRequest
+// (insert, change, delete), leaves the record in the file's buffer and calls the form; the
+// form inserts, changes or deletes that one record, with confirmation, duplicate-key and retry
+// handling, and answers CallCompleted or CallCancelled.
+//
+//   entry -> (insert: prime, may end) -> (delete: confirm-delete loop, end)
+//         -> window open -> event loop -> Completed: save step -> close -> return step
+//
+// A form is a small class on top: its window, bindings, unique keys and write routines, and
+// whatever of the hooks below it needs. The form edits the thread's record buffer directly;
+// a cancelled form leaves the file as it was but not the buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/data_files.h"
+#include "runtime/binding.h"
+#include "runtime/event.h"
+#include "runtime/task.h"
+#include "runtime/window_description.h"
+
+namespace rt {
+class ThreadContext;
+class Window;
+}  // namespace rt
+
+namespace forms {
+
+class RecordForm {
+public:
+    RecordForm(const RecordForm&) = delete;
+    RecordForm& operator=(const RecordForm&) = delete;
+    virtual ~RecordForm() = default;
+
+    rt::Task<void> run();
+
+protected:
+    // A unique key tested, in the form's order, after an add gave a duplicate key (40).
+    struct UniqueKey {
+        std::uint8_t number;
+        std::string displayName;
+    };
+
+    struct Layout {
+        app::DataFile file;
+        rt::WindowDescription description;
+        std::string placementSection;  // the form's procedure name
+        std::string insertTitle;
+        std::string changeTitle;
+        std::vector<UniqueKey> uniqueKeys;
+        int sheet = 1;        // its events refresh the window
+        int firstPrompt = 2;  // selected after opening and after a failed save
+        int ok = 0;
+        int cancel = 0;
+    };
+
+    RecordForm(rt::ThreadContext& context, Layout layout)
+        : m_context(context), m_layout(std::move(layout)) {}
+
+    virtual std::vector<rt::Binding> bindings() = 0;
+    virtual rt::Task<int> deleteRecord() = 0;  // the file's delete routine: 0 written, 1 not
+    virtual rt::Task<int> updateRecord() = 0;  // the file's update routine
+
+    // Before anything is done with the record.
+    virtual void starting() {}
+    // An insert's start; false cancels the call before the window opens.
+    virtual rt::Task<bool> prime() { co_return true; }
+    // Right after the window has opened.
+    virtual rt::Task<void> opened() { co_return; }
+    // The form's own check when OK is pressed; false stays in the form.
+    virtual rt::Task<bool> okAllowed() { co_return true; }
+    // The save step of an insert; the engine's adds the buffer.
+    virtual rt::Task<void> saveInsert();
+    // The window is closing (close box, Cancel, close down or a save).
+    virtual rt::Task<void> closing() { co_return; }
+
+    void respond(std::int32_t response) { m_response = response; }
+    std::int32_t response() const { return m_response; }
+    std::int32_t request() const { return m_request; }
+    rt::ThreadContext& context() { return m_context; }
+    rt::Window& window() { return *m_window; }
+    const Layout& layout() const { return m_layout; }
+    void refresh();
+    void closeWindow();
+
+private:
+    rt::Task<void> confirmDelete();
+    rt::Task<void> saveChange();
+    rt::Task<void> handle(rt::Event event);
+
+    rt::ThreadContext& m_context;
+    Layout m_layout;
+    std::int32_t m_request = 0;       // ProcRequest: selects the save step
+    std::int32_t m_entryRequest = 0;  // EntryRequest: selects what OK does
+    std::int32_t m_response = 0;
+    rt::Window* m_window = nullptr;
+};
+
+}  // namespace forms
