@@ -3,11 +3,11 @@
 #include "app/file_use.h"
 #include "app/procedure_call.h"
 #include "app/text_field.h"
+#include "app/window_steps.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
 #include "runtime/window.h"
 #include "runtime/window_place.h"
-#include "runtime/window_system.h"
 #include "ui/confirm_password_window.h"
 
 namespace app {
@@ -34,34 +34,18 @@ rt::Task<void> ConfirmPassword(rt::ThreadContext& context) {
     const std::filesystem::path iniFile = rt::userIniPath();
     rt::RestoreWindowPlace(window, iniFile, kPlacementSection);
     while (rt::Event ev = co_await window.accept()) {
-        switch (ev.kind) {
-            case rt::EventKind::OpenWindow:
-                window.display();
-                window.select(field::Password);
-                break;
-            case rt::EventKind::GainFocus:
-                window.display();
-                break;
-            case rt::EventKind::Rejected:
-                context.windows().beep();
-                window.display(ev.field);
-                window.select(ev.field);
-                break;
-            case rt::EventKind::Accepted:
-                if (ev.field == field::Ok) {
-                    if (typed == password.value())
-                        call.respond(rt::CallCompleted);
-                    else
-                        typed.set(password.value());
-                    window.post(rt::EventKind::CloseWindow);
-                } else if (ev.field == field::Cancel) {
-                    window.post(rt::EventKind::CloseWindow);
-                }
-                break;
-            default:
-                break;
-        }
         if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
+        if (commonWindowStep(context, window, ev, field::Password)) continue;
+        if (ev.kind != rt::EventKind::Accepted) continue;
+        if (ev.field == field::Ok) {
+            if (typed == password.value())
+                call.respond(rt::CallCompleted);
+            else
+                typed.set(password.value());
+            window.post(rt::EventKind::CloseWindow);
+        } else if (ev.field == field::Cancel) {
+            window.post(rt::EventKind::CloseWindow);
+        }
     }
     users.release();
     if (window.isOpen()) rt::SaveWindowPlace(window, iniFile, kPlacementSection);

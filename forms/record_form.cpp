@@ -3,6 +3,7 @@
 #include "app/file_use.h"
 #include "app/notices.h"
 #include "app/procedure_call.h"
+#include "app/window_steps.h"
 #include "runtime/event.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
@@ -73,20 +74,8 @@ rt::Task<void> RecordForm::run() {
 
 rt::Task<void> RecordForm::handle(rt::Event event) {
     rt::Window& win = *m_window;
+    if (app::commonWindowStep(m_context, win, event, m_layout.firstPrompt)) co_return;
     switch (event.kind) {
-        case rt::EventKind::Rejected:
-            m_context.windows().beep();
-            win.display(event.field);
-            win.select(event.field);
-            break;
-        case rt::EventKind::OpenWindow:
-            refresh();
-            win.select(m_layout.firstPrompt);
-            break;
-        case rt::EventKind::GainFocus:
-        case rt::EventKind::Sized:
-            refresh();
-            break;
         case rt::EventKind::Completed:
             if (m_request == rt::CallInsert) co_await saveInsert();
             if (m_request == rt::CallChange) co_await saveChange();
@@ -110,15 +99,11 @@ rt::Task<void> RecordForm::handle(rt::Event event) {
         case rt::EventKind::NewSelection:
         case rt::EventKind::TabChanging:
         case rt::EventKind::Selected:
-            if (event.field == m_layout.sheet) refresh();
+            if (event.field == m_layout.sheet) app::refresh(win);
             break;
         default:
             break;
     }
-}
-
-void RecordForm::refresh() {
-    if (m_window && !m_window->inAcceptAll()) m_window->display();
 }
 
 void RecordForm::closeWindow() {

@@ -82,7 +82,6 @@ protected:
     rt::ThreadContext& context() { return m_context; }
     rt::Window& window() { return *m_window; }
     const Layout& layout() const { return m_layout; }
-    void refresh();
     void closeWindow();
 
 private:

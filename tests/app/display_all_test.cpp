@@ -1,0 +1,56 @@
+// The show-all window: every field of the entry in the buffer, the password in plain text,
+// Enter for Ok, and nothing written to the file.
+#include "app/display_all.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_use.h"
+#include "app/text_field.h"
+#include "runtime/key_codes.h"
+#include "storage/driver.h"
+#include "tests/app/program_fixture.h"
+#include "ui/display_all_window.h"
+
+namespace app {
+namespace {
+
+namespace field = ui::display_all;
+namespace pw = travoken::passwords;
+
+rt::Task<void> ShowEntry(rt::ThreadContext& ctx, std::string* storedPassword) {
+    FileUse use(ctx, {DataFile::Passwords});
+    co_await use.open();
+    vtx::TableHandle& passwords = table(ctx, DataFile::Passwords);
+    clearRecord(ctx, DataFile::Passwords);
+    textField(ctx, DataFile::Passwords, pw::kUser).set("ann");
+    textField(ctx, DataFile::Passwords, pw::kService).set("bank");
+    textField(ctx, DataFile::Passwords, pw::kPassword).set("s3cret");
+    passwords.buffer().memos[pw::kMoreNotes] = "Added 15/12/2026";
+    passwords.add();
+    co_await DisplayAll(ctx);
+    passwords.getByKey(pw::kKeyService);
+    *storedPassword = textField(ctx, DataFile::Passwords, pw::kPassword).value();
+}
+
+class ShowAll : public test::ProgramTest {};
+
+TEST_F(ShowAll, ShowsEveryFieldAndWritesNothing) {
+    std::string stored;
+    start([&stored](rt::ThreadContext& ctx) { return ShowEntry(ctx, &stored); });
+    rt::headless::HeadlessWindow* shown = window("DISPLAYALL$WINDOW");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title(), "Display All Information");
+    EXPECT_EQ(shown->shown(field::User), "ann");
+    EXPECT_EQ(shown->shown(field::Service), "bank");
+    EXPECT_EQ(shown->shown(field::Password), "s3cret");
+    EXPECT_EQ(shown->shown(field::MoreNotes), "Added 15/12/2026");
+
+    ASSERT_TRUE(shown->type(field::Password, "typed over"));
+    ASSERT_TRUE(shown->pressKey(field::Notes, rt::key::Enter));
+    run();
+    EXPECT_EQ(window("DISPLAYALL$WINDOW"), nullptr);
+    EXPECT_EQ(stored, "s3cret");
+}
+
+}  // namespace
+}  // namespace app
