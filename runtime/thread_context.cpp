@@ -5,6 +5,7 @@
 
 #include "runtime/popup_menu.h"
 #include "runtime/runtime.h"
+#include "runtime/window.h"
 #include "runtime/window_system.h"
 
 namespace rt {
@@ -33,7 +34,7 @@ int ThreadContext::start(Procedure procedure) {
 
 Reply<int> ThreadContext::message(const MessageBox& box) {
     Reply<int> answer(scheduler());
-    windows().showMessage(box, answer);
+    windows().showMessage(box, topWindow() ? topWindow()->peer() : nullptr, answer);
     return answer;
 }
 

@@ -45,7 +45,8 @@ public:
     // Starts `procedure` on a new thread; answers its thread number.
     int start(Procedure procedure);
 
-    // Shows a message box; await the reply for the button pressed.
+    // Shows a message box modal to the thread's topmost window; await the reply for the button
+    // pressed.
     Reply<int> message(const MessageBox& box);
     // Shows a popup menu built from text; await the reply for the item chosen (0: none).
     Reply<int> popup(std::string_view items);

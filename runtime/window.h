@@ -72,6 +72,8 @@ public:
 
     void close();
     bool isOpen() const noexcept { return m_peer && !m_events.gone(); }
+    // The window system's side of the window; null once it is closed.
+    WindowPeer* peer() const noexcept { return m_peer.get(); }
 
     void display(int field = 0);
     void change(int field, const std::string& value);

@@ -30,8 +30,10 @@ public:
                                              std::vector<Binding> bindings, WindowPeer* owner,
                                              EventQueue& events) = 0;
 
-    // Shows a message box; `answer` is set to the value of the button pressed.
-    virtual void showMessage(const MessageBox& box, Reply<int> answer) = 0;
+    // Shows a message box; `answer` is set to the value of the button pressed. While it is
+    // open it blocks the input of `owner` (the asking procedure's window; may be null) and
+    // of no other window.
+    virtual void showMessage(const MessageBox& box, WindowPeer* owner, Reply<int> answer) = 0;
     // Shows a popup menu at the mouse position; `answer` is set to the chosen item's number,
     // or 0 when the menu is dismissed.
     virtual void showPopup(const PopupMenu& menu, Reply<int> answer) = 0;

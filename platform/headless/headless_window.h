@@ -99,6 +99,8 @@ public:
     // Called by the system: time passes; an owned window is gone.
     void tick(int hundredths);
     void ownedGone(HeadlessWindow& owned);
+    // A message box of the window's procedure opens (true) or closes (false).
+    void block(bool blocked) { m_modalChildren += blocked ? 1 : -1; }
 
 private:
     struct Control {

@@ -21,6 +21,8 @@ std::unique_ptr<WindowPeer> HeadlessWindowSystem::open(const WindowDescription& 
 void HeadlessWindowSystem::gone(HeadlessWindow& window) {
     std::erase(m_windows, &window);
     if (HeadlessWindow* owner = window.owner()) owner->ownedGone(window);
+    for (OpenMessage& open : m_openMessages)
+        if (open.owner == &window) open.owner = nullptr;
 }
 
 HeadlessWindow* HeadlessWindowSystem::find(std::string_view label) const {
@@ -29,10 +31,13 @@ HeadlessWindow* HeadlessWindowSystem::find(std::string_view label) const {
     return found == m_windows.rend() ? nullptr : *found;
 }
 
-void HeadlessWindowSystem::showMessage(const MessageBox& box, Reply<int> answer) {
+void HeadlessWindowSystem::showMessage(const MessageBox& box, WindowPeer* owner,
+                                       Reply<int> answer) {
     m_messagesShown.push_back(box);
     if (m_messageAnswers.empty()) {
-        m_openMessages.push_back(std::move(answer));
+        auto* window = dynamic_cast<HeadlessWindow*>(owner);
+        if (window) window->block(true);
+        m_openMessages.push_back({std::move(answer), window});
         return;
     }
     answer.set(m_messageAnswers.front());
@@ -44,8 +49,10 @@ void HeadlessWindowSystem::answerMessage(int button) {
         m_messageAnswers.push_back(button);
         return;
     }
-    m_openMessages.front().set(button);
+    OpenMessage open = std::move(m_openMessages.front());
     m_openMessages.pop_front();
+    if (open.owner) open.owner->block(false);
+    open.answer.set(button);
 }
 
 void HeadlessWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {

@@ -29,7 +29,8 @@ public:
     std::unique_ptr<rt::WindowPeer> open(const rt::WindowDescription& description,
                                          std::vector<rt::Binding> bindings, rt::WindowPeer* owner,
                                          rt::EventQueue& events) override;
-    void showMessage(const rt::MessageBox& box, rt::Reply<int> answer) override;
+    void showMessage(const rt::MessageBox& box, rt::WindowPeer* owner,
+                     rt::Reply<int> answer) override;
     void showPopup(const rt::PopupMenu& menu, rt::Reply<int> answer) override;
     std::string clipboardText() const override { return m_clipboard; }
     void setClipboardText(const std::string& text) override { m_clipboard = text; }
@@ -66,13 +67,17 @@ public:
     void gone(HeadlessWindow& window);
 
 private:
+    struct OpenMessage {
+        rt::Reply<int> answer;
+        HeadlessWindow* owner;  // blocked while the box is open; null when gone
+    };
     struct OpenPopup {
         rt::PopupMenu menu;
         rt::Reply<int> answer;
     };
 
     std::vector<HeadlessWindow*> m_windows;
-    std::deque<rt::Reply<int>> m_openMessages;
+    std::deque<OpenMessage> m_openMessages;
     std::deque<int> m_messageAnswers;
     std::vector<rt::MessageBox> m_messagesShown;
     std::deque<OpenPopup> m_openPopups;

@@ -341,6 +341,11 @@ void QtWindow::block(bool blocked) {
     }
 }
 
+void QtWindow::blockWhileOpen(QWidget* box) {
+    block(true);
+    connect(box, &QObject::destroyed, this, [this] { block(false); });
+}
+
 void QtWindow::releaseOwner() {
     if (m_owner) m_owner->block(false);
     m_owner = nullptr;

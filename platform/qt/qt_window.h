@@ -80,6 +80,9 @@ public:
     bool isMinimised() const override;
     bool isResizable() const override { return m_resizable; }
 
+    // Blocks the window's input until the widget (a message box of its procedure) is gone.
+    void blockWhileOpen(QWidget* box);
+
     // Inspection, for the window system and tests.
     const std::string& label() const noexcept { return m_label; }
     bool gone() const noexcept { return m_gone; }

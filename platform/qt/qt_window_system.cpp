@@ -77,10 +77,15 @@ QtWindow* QtWindowSystem::find(std::string_view label) const {
     return found == m_windows.rend() ? nullptr : *found;
 }
 
-void QtWindowSystem::showMessage(const MessageBox& box, Reply<int> answer) {
+// The box blocks its procedure's window only, so the other document windows stay usable. It
+// belongs to the frame: a child of the blocked window would be disabled with it.
+void QtWindowSystem::showMessage(const MessageBox& box, WindowPeer* owner, Reply<int> answer) {
+    auto* window = dynamic_cast<QtWindow*>(owner);
+    if (window && window->gone()) window = nullptr;
     QtWindow* frame = frameWindow();
-    showMessageBox(box, frame ? frame->topWidget() : nullptr,
-                   [answer](int value) mutable { answer.set(value); });
+    QMessageBox* shown = showMessageBox(box, frame ? frame->topWidget() : nullptr,
+                                        [answer](int value) mutable { answer.set(value); });
+    if (window) window->blockWhileOpen(shown);
 }
 
 void QtWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {

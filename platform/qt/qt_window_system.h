@@ -54,7 +54,7 @@ public:
     std::unique_ptr<WindowPeer> open(const WindowDescription& description,
                                      std::vector<Binding> bindings, WindowPeer* owner,
                                      EventQueue& events) override;
-    void showMessage(const MessageBox& box, Reply<int> answer) override;
+    void showMessage(const MessageBox& box, WindowPeer* owner, Reply<int> answer) override;
     void showPopup(const PopupMenu& menu, Reply<int> answer) override;
     std::string clipboardText() const override;
     void setClipboardText(const std::string& text) override;

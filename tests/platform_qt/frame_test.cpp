@@ -144,7 +144,7 @@ TEST_F(FrameTest, AMessageBoxAnswersTheValueOfItsButton) {
     box.buttons = button::Yes | button::No;
     box.defaultButton = button::No;
     Reply<int> answer(m_scheduler);
-    m_system.showMessage(box, answer);
+    m_system.showMessage(box, nullptr, answer);
     QMessageBox* shown = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())

@@ -59,10 +59,12 @@ TEST(ProcedureQtTest, AProcedureRunsFromTheEventLoopAndReceivesClicks) {
     QtWindow* win = system.find("TEST$WINDOW");
     QTest::mouseClick(win->widget(Ask), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownMessageBox() != nullptr; }, 2000));
-    // The procedure waits for the box; the window and the event loop go on.
-    EXPECT_TRUE(win->topWidget()->isEnabled());
+    // The procedure waits for the box, which blocks its window until it is answered; the
+    // event loop goes on.
+    EXPECT_FALSE(win->widget(Ask)->isEnabled());
     QTest::mouseClick(shownMessageBox()->button(QMessageBox::Yes), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->widget(Ask)->isEnabled(); }, 2000));
 
     QTest::mouseClick(win->widget(Close), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));

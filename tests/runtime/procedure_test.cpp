@@ -428,7 +428,11 @@ TEST_F(Procedures, AMessageBoxAnswersTheButtonPressedWhileOtherWindowsGoOn) {
     ASSERT_TRUE(asker.press(ListInsert));
     run();
     ASSERT_EQ(windows.openMessages(), 1u);
-    // The box holds its own procedure only: the other list runs to its end meanwhile.
+    // The box blocks its own procedure's window only: the other list runs to its end
+    // meanwhile.
+    EXPECT_TRUE(asker.blocked());
+    EXPECT_FALSE(asker.press(ListClose));
+    EXPECT_FALSE(other.blocked());
     ASSERT_TRUE(other.press(ListClose));
     run();
     EXPECT_EQ(log, Log{"other ends"});
@@ -441,6 +445,7 @@ TEST_F(Procedures, AMessageBoxAnswersTheButtonPressedWhileOtherWindowsGoOn) {
         ASSERT_EQ(windows.openMessages(), 1u);
         windows.answerMessage(button);
         run();
+        EXPECT_FALSE(asker.blocked());
     }
     windows.answerMessage(button::No);  // scripted before the box: answered at once
     ASSERT_TRUE(asker.press(ListInsert));
