@@ -8,7 +8,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
+#include "runtime/clock.h"
 #include "runtime/event.h"
 #include "runtime/program.h"
 #include "runtime/scheduler.h"
@@ -25,6 +27,9 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     Program& program() noexcept { return m_program; }
+    // The local date and time for procedures; the system's unless a test sets another.
+    const Clock& clock() const noexcept { return *m_clock; }
+    void setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
     // Program-wide values of types the runtime does not know; they outlive every thread.
     Slots& values() noexcept { return m_slots; }
     WindowSystem& windows() noexcept { return m_windows; }
@@ -52,6 +57,7 @@ public:
 
 private:
     Program m_program;
+    std::unique_ptr<Clock> m_clock = std::make_unique<SystemClock>();
     Slots m_slots;
     WindowSystem& m_windows;
     std::map<int, ThreadContext*> m_threads;
