@@ -110,22 +110,26 @@ void RecordForm::closeWindow() {
     if (m_window) m_window->post(rt::EventKind::CloseWindow);
 }
 
+// One try of the file's write routine under the wait cursor; the response follows its result.
+rt::Task<bool> RecordForm::write(Write routine) {
+    m_response = rt::CallCancelled;
+    int result = 1;
+    {
+        WaitCursor waiting(m_context);
+        result = routine == Write::Delete ? co_await deleteRecord() : co_await updateRecord();
+    }
+    if (result == 0) m_response = rt::CallCompleted;
+    co_return result == 0;
+}
+
 // The delete runs without the window: confirmed once, then tried until it succeeds or the
 // user stops asking for another try.
 rt::Task<void> RecordForm::confirmDelete() {
     const int confirmed = co_await app::ShowNotice(m_context, app::notice::ConfirmDelete, vtx::kOk);
     if (confirmed != rt::button::Ok) co_return;
     for (;;) {
-        m_response = rt::CallCancelled;
-        int result = 1;
-        {
-            WaitCursor waiting(m_context);
-            result = co_await deleteRecord();
-        }
-        if (result == 0) {
-            m_response = rt::CallCompleted;
-            co_return;
-        }
+        const bool written = co_await write(Write::Delete);
+        if (written) co_return;
         const int again = co_await app::ShowNotice(m_context, app::notice::DeleteRetry, vtx::kOk);
         if (again != rt::button::Yes) co_return;
     }
@@ -155,14 +159,8 @@ rt::Task<void> RecordForm::saveInsert() {
 
 rt::Task<void> RecordForm::saveChange() {
     for (;;) {
-        m_response = rt::CallCancelled;
-        int result = 1;
-        {
-            WaitCursor waiting(m_context);
-            result = co_await updateRecord();
-        }
-        if (result == 0) {
-            m_response = rt::CallCompleted;
+        const bool written = co_await write(Write::Update);
+        if (written) {
             closeWindow();
             co_return;
         }

@@ -85,6 +85,8 @@ protected:
     void closeWindow();
 
 private:
+    enum class Write { Delete, Update };
+    rt::Task<bool> write(Write routine);
     rt::Task<void> confirmDelete();
     rt::Task<void> saveChange();
     rt::Task<void> handle(rt::Event event);

@@ -42,7 +42,7 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     EXPECT_EQ(frame()->title(), "Travoken");
 
     for (int command : {ui::main_frame::Passwords, ui::main_frame::PrintByUrl,
-                        ui::main_frame::PrintSetup, ui::main_frame::Tips}) {
+                        ui::main_frame::PrintByName, ui::main_frame::Tips}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
         run();
         ASSERT_EQ(m_windows.openMessages(), 1u) << command;
