@@ -1,16 +1,20 @@
 // The upgrade of a password file of the previous layout: every entry copied into the current
 // layout under the old name with the old file kept as the backup, the progress as the user
-// sees it, and the password file left as it was when the upgrade ends early or fails.
+// sees it, and the password file left as it was when the upgrade ends early, fails or is
+// killed.
 #include "app/upgrade_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/text_field.h"
@@ -19,12 +23,14 @@
 #include "storage/driver.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/recording_window_system.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "ui/progress_window.h"
 
 namespace app {
 namespace {
 
+using namespace std::chrono_literals;
 namespace field = ui::progress;
 using Rows = std::vector<vtx::Row>;
 using Names = std::set<std::string>;
@@ -386,6 +392,43 @@ TEST_F(UpgradeFilesTest, AReadErrorIsNoticedAndLeavesThePasswordFileAsItWas) {
     EXPECT_EQ(response(), rt::CallCancelled);
     EXPECT_EQ(contents(passwords), damaged) << "not a byte changed";
     EXPECT_EQ(files(), Names{"TRAVO_P.VTX"});
+}
+
+// Waits, at most 30 seconds, until the process has printed this line.
+testing::AssertionResult printed(const vtx::test::ChildProcess& process, const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (;;) {
+        if (("\n" + process.log()).find("\n" + line + "\n") != std::string::npos)
+            return testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return testing::AssertionFailure() << "no \"" << line << "\" in 30 seconds:\n"
+                                               << process.log();
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// A real process killed while it copies: the password file is as it was, and the upgrade
+// offered again goes through over the copy the killed one left.
+TEST_F(UpgradeFilesTest, AKilledUpgradeLeavesThePasswordFileAsItWas) {
+    const Rows rows = entries(3000);  // 600 ticks: six seconds of copying in real time
+    makeOldFile(rows);
+    const vtx::test::TempDir logs;
+    vtx::test::ChildProcess worker(UPGRADE_WORKER_PATH, {m_data.path().string()},
+                                   logs.file("worker.log"),
+                                   {"TRAVOKEN_PASSWORDS_OWNER=" + test::kOwners.passwords,
+                                    "TRAVOKEN_USERS_OWNER=" + test::kOwners.users});
+    ASSERT_TRUE(printed(worker, "progress  10% Completed"));
+    worker.signal(SIGKILL);
+    EXPECT_EQ(worker.waitUntil(std::chrono::steady_clock::now() + 30s), 128 + SIGKILL);
+    EXPECT_EQ(worker.log().find("Process Completed"), std::string::npos) << "killed part-way";
+    EXPECT_TRUE(files().contains("TRAVO_N.VTX")) << "killed while copying";
+    expectUnchanged(rows);
+
+    const int thread = startUpgrade();
+    tickUntilDone(thread);
+    EXPECT_EQ(response(), rt::CallCompleted);
+    expectUpgraded(rows);
+    EXPECT_EQ(files(), (Names{"TRAVO_P.BAK", "TRAVO_P.VTX"}));
 }
 
 }  // namespace
