@@ -1,12 +1,17 @@
-// The program's entry: the runtime starts first, then the frame procedure runs until the frame
-// closes, which ends the program with exit code 0. SIGTERM, SIGHUP and the end of the desktop
-// session close every procedure, innermost first, and end the program the same way.
+// The program's entry: the runtime starts first with the program's data files (in the current
+// directory, enciphered with the owner passwords of the settings next to the program); then
+// the start-up check and the frame procedure run until the frame closes, which ends the
+// program with exit code 0. SIGTERM, SIGHUP and the end of the desktop session close every
+// procedure, innermost first, and end the program the same way.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/main_frame.h"
+#include "app/data_files.h"
+#include "app/owner_password_settings.h"
+#include "app/start_up.h"
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
 #include "platform/qt/session_end.h"
@@ -39,7 +44,19 @@ int main(int argc, char** argv) {
     vtx::setInternalErrorHandler([](int number) {
         rt::qt::showRuntimeErrorBox("Internal error : vtxbt line " + std::to_string(number));
     });
+    travoken::OwnerPasswords owners;
+    std::string why;
+    const std::filesystem::path settings =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+        travoken::kDataSettingsFile;
+    if (!travoken::loadOwnerPasswords(settings, owners, why)) {
+        std::cerr << "Travoken cannot open its data files: " << why << ".\n";
+        rt::qt::showHaltBox("Travoken cannot open its data files: " + why + ".");
+        QApplication::exec();
+        return 1;
+    }
     rt::qt::QtRuntimeHost host;
+    app::installDataFiles(host.runtime(), owners, std::filesystem::current_path());
     rt::qt::SessionEnd sessionEnd([&host] { host.closeDown(); });
-    return host.exec(app::Main);
+    return host.exec(app::StartUp);
 }

@@ -1,0 +1,18 @@
+#include "app/start_up.h"
+
+#include "app/data_files.h"
+#include "app/main_frame.h"
+#include "app/upgrade_files.h"
+#include "storage/driver.h"
+
+namespace app {
+
+rt::Task<void> StartUp(rt::ThreadContext& context) {
+    vtx::TableHandle& passwords = table(context, DataFile::Passwords);
+    const vtx::ErrorCode layout = passwords.open();
+    passwords.close();
+    if (layout == vtx::kInvalidRecordDeclaration) co_await UpgradeFiles(context);
+    co_await Main(context);
+}
+
+}  // namespace app

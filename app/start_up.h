@@ -1,0 +1,17 @@
+// StartUp: the program's first procedure. A password file still in the previous layout is
+// upgraded before anything else touches it and before the frame appears; then the frame
+// procedure Main runs until the frame closes. A missing password file is no error here: the
+// first procedure that opens it creates it.
+#pragma once
+
+#include "runtime/task.h"
+
+namespace rt {
+class ThreadContext;
+}
+
+namespace app {
+
+rt::Task<void> StartUp(rt::ThreadContext& context);
+
+}  // namespace app
