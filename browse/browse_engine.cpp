@@ -1,0 +1,182 @@
+// The browse engine's life: opening with its files, the event loop, closing; and the
+// highlighted record that every action reads again first.
+#include "browse/browse_engine.h"
+
+#include <filesystem>
+
+#include "app/file_use.h"
+#include "app/notices.h"
+#include "app/procedure_call.h"
+#include "app/text_field.h"
+#include "runtime/ini_file.h"
+#include "runtime/message_box.h"
+#include "runtime/program.h"
+#include "runtime/thread_context.h"
+#include "runtime/user_ini_path.h"
+#include "runtime/view.h"
+#include "runtime/window.h"
+#include "runtime/window_place.h"
+
+namespace browse {
+
+namespace {
+constexpr std::string_view kFormatKey = "?Browse:1";
+}
+
+BrowseEngine::BrowseEngine(rt::ThreadContext& context, BrowseLayout layout)
+    : m_context(context), m_layout(std::move(layout)), m_orders(m_layout.orders.size()) {}
+
+rt::Task<void> BrowseEngine::run() {
+    app::ProcedureCall call(m_context);
+    m_request = m_entryRequest = call.request();
+    m_response = rt::CallCancelled;
+    std::vector<app::DataFile> files = {m_layout.file};
+    files.insert(files.end(), m_layout.otherFiles.begin(), m_layout.otherFiles.end());
+    app::FileUse use(m_context, files);
+    co_await use.open();
+
+    for (std::size_t i = 0; i < m_orders.size(); ++i)
+        if (const std::optional<Range>& range = m_layout.orders[i].range)
+            m_names.bind(range->name, m_orders[i].value);
+    for (const app::DataFile other : m_layout.otherFiles)
+        m_names.bindRecord(app::dataFiles(m_context).declaration(other),
+                           app::table(m_context, other).buffer());
+    rt::View view(app::table(m_context, m_layout.file),
+                  app::dataFiles(m_context).declaration(m_layout.file), m_names.scope());
+    m_view = &view;
+    co_await preparing();
+
+    const std::filesystem::path iniFile = rt::userIniPath();
+    rt::Window window(m_context, m_layout.description, bindings());
+    m_window = &window;
+    rt::RestoreWindowPlace(window, iniFile, m_layout.placementSection);
+    co_await opened();
+    for (const int key : m_layout.alertKeys)
+        window.addAlertKey(key, m_layout.list);
+    if (m_layout.keepsFormat) {
+        rt::IniFile ini(iniFile);
+        ini.load();
+        list().setFormat(ini.value(m_layout.placementSection, kFormatKey, list().format()));
+    }
+    co_await showNotices();
+
+    while (rt::Event ev = co_await window.accept()) {
+        if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
+        co_await handleEvent(ev);
+        co_await showNotices();
+    }
+
+    use.release();
+    if (window.isOpen()) {
+        if (m_layout.keepsFormat) {
+            rt::IniFile ini(iniFile);
+            ini.load();
+            if (ini.setValue(m_layout.placementSection, kFormatKey, list().format())) ini.save();
+        }
+        rt::SaveWindowPlace(window, iniFile, m_layout.placementSection);
+    }
+    m_names.clear();
+    m_window = nullptr;
+    m_view = nullptr;
+    call.respond(m_response);
+}
+
+// The row's position carries the record number and its key value as the page read it: the
+// record read back by its number is the row's record only when its key still gives the same
+// position.
+bool BrowseEngine::getHighlighted() {
+    if (m_page.empty()) return true;
+    const int line = list().selectedLine();
+    if (line >= 1 && line <= static_cast<int>(m_page.size())) m_currentRow = line;
+    const PageRow& row = m_page[m_currentRow - 1];
+    if (m_view->watchAndReread(row.position) != vtx::kOk) return false;
+    std::string position;
+    if (app::table(m_context, m_layout.file).keyPosition(m_pageKey, position) != vtx::kOk)
+        return false;
+    if (position.size() < rt::kViewPositionSize) position.resize(rt::kViewPositionSize, ' ');
+    return position == row.position;
+}
+
+rt::Task<bool> BrowseEngine::highlightedForAction() {
+    if (getHighlighted()) co_return true;
+    const rt::MessageBox box{
+        "The highlighted record of the " + std::string(app::label(m_layout.file)) +
+            " file has been changed or deleted by another user. The list now shows the file as "
+            "it is.",
+        "Record Retrieval Error", rt::MessageIcon::Exclamation};
+    const int answer = co_await m_context.message(box);
+    static_cast<void>(answer);
+    // The row goes, as a deleted one does: the row after it takes its line.
+    m_page.erase(m_page.begin() + (m_currentRow - 1));
+    rebuildPage(Refresh::KeepHighlight);
+    buildStepTable();
+    queueNewSelection();
+    updateBrowseDisplay();
+    co_return false;
+}
+
+void BrowseEngine::locate(const std::string& value) {
+    app::textField(m_context, m_layout.file, order().stepField).set(value);
+    if (order().locatorBlanks)
+        app::textField(m_context, m_layout.file, *order().locatorBlanks).set("");
+    resetToKey(Reset::OnKeyValues);
+}
+
+void BrowseEngine::queueNewSelection() {
+    if (m_selectionPending || m_closing) return;
+    m_selectionPending = true;
+    m_window->post(rt::EventKind::NewSelection, m_layout.list);
+}
+
+void BrowseEngine::updateBrowseDisplay() {
+    if (m_closing || m_window->inAcceptAll()) return;
+    checkSortOrder();
+    if (m_closing) return;
+    list().setThumb(m_thumb);
+    m_window->display();
+    m_forceRefresh = false;
+}
+
+void BrowseEngine::closeWindow() {
+    m_closing = true;
+    m_window->post(rt::EventKind::CloseWindow);
+}
+
+rt::Task<void> BrowseEngine::rowPopup() {
+    const std::string items =
+        m_page.empty() ? "&Insert|~&Change|~&Delete" : "&Insert|&Change|&Delete";
+    const int item = co_await m_context.popup(items);
+    const int buttons[] = {m_layout.insert, m_layout.change, m_layout.remove};
+    if (item >= 1 && item <= 3 && buttons[item - 1] != 0)
+        m_window->post(rt::EventKind::Accepted, buttons[item - 1]);
+}
+
+rt::Task<void> BrowseEngine::alertKey(rt::Event event) {
+    if (m_page.empty()) {
+        if (event.key == rt::key::Insert) m_window->post(rt::EventKind::Accepted, m_layout.insert);
+    } else {
+        switch (event.key) {
+            case rt::key::MouseLeftDouble:
+                m_window->post(rt::EventKind::Accepted, m_layout.change);
+                rowToRecord();
+                break;
+            case rt::key::Insert:
+                m_window->post(rt::EventKind::Accepted, m_layout.insert);
+                break;
+            case rt::key::Delete:
+                m_window->post(rt::EventKind::Accepted, m_layout.remove);
+                break;
+            case rt::key::CtrlEnter:
+                m_window->post(rt::EventKind::Accepted, m_layout.change);
+                break;
+            default:
+                if (const char typed = event.character(); typed != '\0' && typed != ' ')
+                    locate(std::string(1, typed));
+                break;
+        }
+    }
+    queueNewSelection();
+    co_return;
+}
+
+}  // namespace browse

@@ -1,0 +1,156 @@
+// BrowseEngine: the page-loaded list every list window is built on. It never holds more
+// rows than the list shows: a page of rows read through a view (one key order, an optional
+// filter with a range value), refilled forwards or backwards as the user scrolls, rebuilt
+// around a record after a change, with 100 precomputed key values behind the scroll-bar thumb.
+//
+//   run: files open -> preparing() -> window open, placed -> opened() -> alert keys, format
+//        -> event loop (first display on OpenWindow; every GainFocus and Sized rebuilds the
+//        page around the highlighted record) -> files released, format and placement saved
+//
+// A list is a small class on top: its BrowseLayout and whichever hooks it needs. Every action
+// on "the highlighted record" reads it again first; when it has gone or its key has changed
+// (another window or program wrote it), the user is told, the page is rebuilt and the action
+// is skipped, so that no action ever lands on another record.
+//
+// Read errors other than the end of the view close the list: the notice is shown after the
+// current event, and from the moment of the error nothing more is read or displayed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "browse/browse_layout.h"
+#include "browse/page_row.h"
+#include "browse/thumb_steps.h"
+#include "runtime/binding.h"
+#include "runtime/event.h"
+#include "runtime/filter_bindings.h"
+#include "runtime/task.h"
+
+namespace rt {
+class ListPeer;
+class View;
+class Window;
+}  // namespace rt
+
+namespace browse {
+
+class BrowseEngine {
+public:
+    BrowseEngine(const BrowseEngine&) = delete;
+    BrowseEngine& operator=(const BrowseEngine&) = delete;
+    virtual ~BrowseEngine() = default;
+
+    rt::Task<void> run();
+
+protected:
+    BrowseEngine(rt::ThreadContext& context, BrowseLayout layout);
+
+    // The window's bound variables, in description order.
+    virtual std::vector<rt::Binding> bindings() { return {}; }
+    // The files are open; the window is not yet (the lists over Users add the default user).
+    virtual rt::Task<void> preparing() { co_return; }
+    // The window has opened and been placed (the password list picks its user).
+    virtual rt::Task<void> opened() { co_return; }
+    // The sort order the window shows now, 1 to the number of orders.
+    virtual int sortOrder() { return 1; }
+    // A list's own handling of an event, before the engine's; true when it took the event.
+    virtual rt::Task<bool> handle(rt::Event) { co_return false; }
+    // The right button on the list: Insert, Change, Delete.
+    virtual rt::Task<void> rowPopup();
+    // A key the list reported: the update keys and the one-character locator.
+    virtual rt::Task<void> alertKey(rt::Event event);
+
+    // The page, the highlighted record and the routines the hooks use.
+    bool pageEmpty() const noexcept { return m_page.empty(); }
+    // Reads the highlighted row's record again into the buffer, under watch; false when it is
+    // no longer there as the row shows it. True for an empty page.
+    bool getHighlighted();
+    // getHighlighted() for an action: when the record has gone, tells the user, rebuilds the
+    // page and answers false.
+    rt::Task<bool> highlightedForAction();
+    // The page starts at the first record whose step field is at or after `value`.
+    void locate(const std::string& value);
+    void queueNewSelection();
+    void updateBrowseDisplay();
+    void closeWindow();
+
+    void respond(std::int32_t response) { m_response = response; }
+    std::int32_t request() const { return m_request; }
+    rt::ThreadContext& context() { return m_context; }
+    rt::Window& window() { return *m_window; }
+    const BrowseLayout& layout() const { return m_layout; }
+
+private:
+    enum class Direction { Forward, Backward };
+    // How rebuildPage() finds its first row.
+    enum class Refresh { AtViewRecord = 1, KeepHighlight = 2, FromFirst = 3, FromLast = 4 };
+    // How resetToKey() positions the view.
+    enum class Reset { OnKeyValues = 2, OnBufferRecord = 3 };
+
+    struct OrderState {
+        std::string value;    // the range value, bound under the range's name
+        std::string applied;  // its last-applied copy
+        bool used = false;    // applied at least once
+        std::array<std::string, kThumbSteps> steps;
+    };
+    struct Notice {
+        int number;
+        std::int32_t error;
+    };
+
+    // Page routines (browse_page.cpp).
+    void resetView();
+    void openView();
+    int fillPage(int rows, Direction direction, bool addRows = true);
+    void rebuildPage(Refresh mode);
+    void resetToKey(Reset mode);
+    void checkSortOrder();
+    void buildStepTable();
+    void restoreRangeValues();
+    void rowToRecord();
+    PageRow recordToRow();
+    void showPage();
+    void readFailed(std::int32_t error);
+    int visibleRows();
+    rt::ListPeer& list();
+    const SortOrder& order() const { return m_layout.orders.at(m_order - 1); }
+    OrderState& orderState() { return m_orders.at(m_order - 1); }
+    void primeRange();
+    std::string rangeSource(const Range& range);
+
+    // Events (browse_events.cpp).
+    rt::Task<void> handleEvent(rt::Event event);
+    rt::Task<void> listEvent(rt::Event event);
+    void scroll(rt::EventKind kind);
+    void scrollDrag();
+    rt::Task<void> newSelection();
+    void setScrollBar();
+    rt::Task<void> update(std::int32_t request);
+    rt::Task<void> callUpdate(std::int32_t request);
+    rt::Task<void> showNotices();
+
+    rt::ThreadContext& m_context;
+    BrowseLayout m_layout;
+    std::vector<OrderState> m_orders;  // one per order, never resized: bound by reference
+    rt::FilterBindings m_names;
+    rt::View* m_view = nullptr;
+    rt::Window* m_window = nullptr;
+    std::vector<PageRow> m_page;
+    std::uint8_t m_pageKey = 0;  // the key the page's positions belong to
+    int m_order = 0;             // 0 before the first display
+    int m_previousOrder = 0;
+    bool m_forceRefresh = false;
+    int m_currentRow = 0;  // 1-based; 0 for an empty page
+    bool m_selectionPending = false;
+    int m_thumb = 0;
+    bool m_closing = false;  // a close is posted: nothing more is read or displayed
+    std::vector<Notice> m_notices;
+    std::int32_t m_request = 0;       // ProcRequest
+    std::int32_t m_entryRequest = 0;  // EntryRequest
+    std::int32_t m_response = 0;      // ProcResponse
+};
+
+}  // namespace browse

@@ -1,0 +1,237 @@
+// The browse engine's events: scrolling and the thumb, a new selection with its row popup,
+// and the update buttons that hand the highlighted record to the list's form.
+#include <algorithm>
+#include <cctype>
+
+#include "app/data_files.h"
+#include "app/notices.h"
+#include "app/text_field.h"
+#include "app/window_steps.h"
+#include "browse/browse_engine.h"
+#include "runtime/list_peer.h"
+#include "runtime/program.h"
+#include "runtime/thread_context.h"
+#include "runtime/view.h"
+#include "runtime/window.h"
+#include "runtime/window_system.h"
+
+namespace browse {
+
+namespace {
+
+// Upper-cased and padded with spaces to `width`, for the thumb's blank-padded comparison.
+std::string comparable(std::string text, std::size_t width) {
+    text.resize(std::max(width, text.size()), ' ');
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isScroll(rt::EventKind kind) {
+    switch (kind) {
+        case rt::EventKind::ScrollUp:
+        case rt::EventKind::ScrollDown:
+        case rt::EventKind::PageUp:
+        case rt::EventKind::PageDown:
+        case rt::EventKind::ScrollTop:
+        case rt::EventKind::ScrollBottom:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+rt::Task<void> BrowseEngine::handleEvent(rt::Event event) {
+    const bool taken = co_await handle(event);
+    if (taken || m_closing) co_return;
+    switch (event.kind) {
+        case rt::EventKind::OpenWindow:
+            updateBrowseDisplay();
+            m_window->select(m_layout.list);
+            co_return;
+        case rt::EventKind::GainFocus:
+        case rt::EventKind::Sized:
+            m_forceRefresh = true;
+            updateBrowseDisplay();
+            co_return;
+        case rt::EventKind::Rejected:
+            app::commonWindowStep(m_context, *m_window, event, event.field);
+            co_return;
+        default:
+            break;
+    }
+    if (event.field == 0) co_return;
+    if (event.field == m_layout.list) {
+        co_await listEvent(event);
+        co_return;
+    }
+    if (event.field == m_layout.sheet) {
+        if (event.kind == rt::EventKind::Accepted || event.kind == rt::EventKind::NewSelection ||
+            event.kind == rt::EventKind::TabChanging || event.kind == rt::EventKind::Selected)
+            updateBrowseDisplay();
+        co_return;
+    }
+    if (event.kind != rt::EventKind::Accepted) co_return;
+    if (event.field == m_layout.insert) co_await update(rt::CallInsert);
+    if (event.field == m_layout.change) co_await update(rt::CallChange);
+    if (event.field == m_layout.remove) co_await update(rt::CallDelete);
+    if (event.field == m_layout.close) {
+        getHighlighted();
+        m_response = rt::CallCancelled;
+        closeWindow();
+    }
+}
+
+rt::Task<void> BrowseEngine::listEvent(rt::Event event) {
+    if (isScroll(event.kind)) {
+        scroll(event.kind);
+    } else if (event.kind == rt::EventKind::ScrollDrag) {
+        scrollDrag();
+    } else if (event.kind == rt::EventKind::NewSelection) {
+        co_await newSelection();
+    } else if (event.kind == rt::EventKind::AlertKey) {
+        co_await alertKey(event);
+    }
+}
+
+void BrowseEngine::scroll(rt::EventKind kind) {
+    if (m_page.empty()) return;
+    const int visible = visibleRows();
+    switch (kind) {
+        case rt::EventKind::ScrollUp:
+            if (m_currentRow > 1)
+                --m_currentRow;
+            else
+                fillPage(1, Direction::Backward);
+            break;
+        case rt::EventKind::ScrollDown:
+            if (m_currentRow < static_cast<int>(m_page.size()))
+                ++m_currentRow;
+            else
+                fillPage(1, Direction::Forward);
+            break;
+        case rt::EventKind::PageUp:
+            m_currentRow = std::max(1, m_currentRow - fillPage(visible, Direction::Backward));
+            break;
+        case rt::EventKind::PageDown: {
+            const int unread = fillPage(visible, Direction::Forward);
+            m_currentRow = std::min(static_cast<int>(m_page.size()), m_currentRow + unread);
+            break;
+        }
+        default: {
+            const bool top = kind == rt::EventKind::ScrollTop;
+            m_page.clear();
+            resetView();
+            fillPage(visible, top ? Direction::Forward : Direction::Backward);
+            m_currentRow = top ? std::min(1, static_cast<int>(m_page.size()))
+                               : static_cast<int>(m_page.size());
+            break;
+        }
+    }
+    if (m_closing) return;
+    if (m_page.empty()) app::clearRecord(m_context, m_layout.file);
+    showPage();
+    queueNewSelection();
+}
+
+// The thumb stands for a step value: the page starts at the first record at or after it.
+void BrowseEngine::scrollDrag() {
+    const int position = list().thumb();
+    if (position <= 1) {
+        m_window->post(rt::EventKind::ScrollTop, m_layout.list);
+    } else if (position >= kThumbSteps) {
+        m_window->post(rt::EventKind::ScrollBottom, m_layout.list);
+    } else {
+        locate(orderState().steps[position - 1]);
+    }
+}
+
+rt::Task<void> BrowseEngine::newSelection() {
+    m_selectionPending = false;
+    if (m_context.windows().keyCode() == rt::key::MouseRight) {
+        // The click is answered once, not again by the next selection this list queues.
+        m_context.windows().setKeyCode(rt::key::None);
+        co_await rowPopup();
+        co_return;
+    }
+    if (m_page.empty()) co_return;
+    const int line = list().selectedLine();
+    if (line >= 1 && line <= static_cast<int>(m_page.size())) m_currentRow = line;
+    rowToRecord();
+    setScrollBar();
+    updateBrowseDisplay();
+}
+
+// A page that holds every record needs no scroll bar; otherwise the thumb stands at the first
+// step value at or after the highlighted record's step field (101: past the last step).
+void BrowseEngine::setScrollBar() {
+    if (static_cast<int>(m_page.size()) != visibleRows()) {
+        if (list().scrollBarShown()) list().setScrollBarShown(false);
+        return;
+    }
+    if (!list().scrollBarShown()) list().setScrollBarShown(true);
+    const app::TextField field = app::textField(m_context, m_layout.file, order().stepField);
+    const std::string value = field.value();
+    const auto& steps = orderState().steps;
+    m_thumb = kThumbSteps + 1;
+    for (int i = 0; i < kThumbSteps; ++i) {
+        const std::size_t width = std::max(value.size(), steps[i].size());
+        if (comparable(steps[i], width) >= comparable(value, width)) {
+            m_thumb = i == 0 ? 0 : i + 1;
+            break;
+        }
+    }
+}
+
+rt::Task<void> BrowseEngine::update(std::int32_t request) {
+    if (request == rt::CallInsert) {
+        getHighlighted();
+        // No record is current; the new one starts blank inside the order's range.
+        vtx::TableHandle& table = app::table(m_context, m_layout.file);
+        static_cast<void>(table.getByRecordNumber(0));
+        app::clearRecord(m_context, m_layout.file);
+        if (const std::optional<Range>& range = order().range)
+            app::textField(m_context, m_layout.file, range->field).set(orderState().applied);
+    } else {
+        const bool same = co_await highlightedForAction();
+        if (!same) co_return;
+    }
+    co_await callUpdate(request);
+    const bool completed = m_response == rt::CallCompleted;
+    if (completed && request == rt::CallDelete) {
+        m_page.erase(m_page.begin() + (m_currentRow - 1));
+        rebuildPage(Refresh::KeepHighlight);
+    } else if (completed) {
+        resetToKey(Reset::OnBufferRecord);
+    } else {
+        rebuildPage(Refresh::KeepHighlight);
+    }
+    buildStepTable();
+    queueNewSelection();
+    m_window->select(m_layout.list);
+    m_request = m_entryRequest;
+    m_response = rt::CallCancelled;
+    updateBrowseDisplay();
+}
+
+rt::Task<void> BrowseEngine::callUpdate(std::int32_t request) {
+    m_view->close();
+    m_context.program().callRequest = request;
+    co_await m_layout.form(m_context);
+    m_response = m_context.program().callResponse;
+    resetView();
+}
+
+rt::Task<void> BrowseEngine::showNotices() {
+    while (!m_notices.empty()) {
+        const Notice notice = m_notices.front();
+        m_notices.erase(m_notices.begin());
+        const int answer = co_await app::ShowNotice(m_context, notice.number, notice.error,
+                                                    app::label(m_layout.file));
+        static_cast<void>(answer);
+    }
+}
+
+}  // namespace browse

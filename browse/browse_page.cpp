@@ -1,0 +1,304 @@
+// The page routines of the browse engine: the view's reading pass, filling the page from its
+// edge rows, rebuilding it around a record, sort orders with their range values, and the
+// thumb's step table.
+//
+// Invariants: the page never holds more rows than the list shows when it is filled; every
+// row's position is one the view handed out under m_pageKey; the current row is 0 exactly
+// when the page is empty.
+#include <algorithm>
+#include <cassert>
+
+#include "app/data_files.h"
+#include "app/notices.h"
+#include "app/text_field.h"
+#include "browse/browse_engine.h"
+#include "runtime/list_peer.h"
+#include "runtime/program.h"
+#include "runtime/thread_context.h"
+#include "runtime/view.h"
+#include "runtime/window.h"
+#include "runtime/window_system.h"
+
+namespace browse {
+
+namespace {
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+class WaitCursor {
+public:
+    explicit WaitCursor(rt::ThreadContext& context) : m_context(context) {
+        m_context.windows().setWaitCursor(true);
+    }
+    ~WaitCursor() { m_context.windows().setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    rt::ThreadContext& m_context;
+};
+
+}  // namespace
+
+rt::ListPeer& BrowseEngine::list() {
+    return m_window->list(m_layout.list);
+}
+
+int BrowseEngine::visibleRows() {
+    return std::max(1, list().visibleRows());
+}
+
+void BrowseEngine::readFailed(std::int32_t error) {
+    m_notices.push_back({app::notice::RecordRetrieval, error});
+    closeWindow();
+}
+
+// The range field of the buffer takes the current order's range value, so that reading by
+// key values stays inside the range.
+void BrowseEngine::primeRange() {
+    if (const std::optional<Range>& range = order().range)
+        app::textField(m_context, m_layout.file, range->field).set(orderState().value);
+}
+
+std::string BrowseEngine::rangeSource(const Range& range) {
+    return app::textField(m_context, range.follows->file, range.follows->field).value();
+}
+
+void BrowseEngine::openView() {
+    if (m_view->errorCode() != vtx::kOk)
+        m_notices.push_back({app::notice::ViewOpen, m_view->errorCode()});
+    if (const vtx::ErrorCode error = m_view->open(); error != vtx::kOk)
+        m_notices.push_back({app::notice::ViewOpen, error});
+}
+
+void BrowseEngine::resetView() {
+    m_view->close();
+    primeRange();
+    m_view->orderFromStart(order().key);
+    m_pageKey = order().key;
+    m_view->setFilter(order().filter);
+    openView();
+}
+
+// Reads up to `rows` records into the page and answers how many could not be read. With rows
+// on the page the view first goes back to the edge row of that direction, so that reading
+// goes on from there whatever the view read meanwhile.
+int BrowseEngine::fillPage(int rows, Direction direction, bool addRows) {
+    if (m_closing) return rows;
+    const bool forward = direction == Direction::Forward;
+    if (!m_page.empty()) {
+        m_view->resetToPosition(forward ? m_page.back().position : m_page.front().position);
+        const vtx::ErrorCode error = m_view->next();
+        if (error == vtx::kRecordNotAvailable) {
+            restoreRangeValues();
+        } else if (error != vtx::kOk) {
+            readFailed(error);
+            return rows;
+        }
+    }
+    const int visible = visibleRows();
+    while (rows > 0) {
+        const vtx::ErrorCode error = forward ? m_view->next() : m_view->previous();
+        if (error == vtx::kRecordNotAvailable) {
+            restoreRangeValues();
+            break;
+        }
+        if (error != vtx::kOk) {
+            readFailed(error);
+            return rows;
+        }
+        if (addRows) {
+            while (static_cast<int>(m_page.size()) >= visible) {
+                if (forward)
+                    m_page.erase(m_page.begin());
+                else
+                    m_page.pop_back();
+            }
+            if (forward)
+                m_page.push_back(recordToRow());
+            else
+                m_page.insert(m_page.begin(), recordToRow());
+        }
+        --rows;
+    }
+    return rows;
+}
+
+void BrowseEngine::rebuildPage(Refresh mode) {
+    if (m_closing) return;
+    WaitCursor waiting(m_context);
+    std::string highlight;
+    if (mode == Refresh::AtViewRecord) {
+        highlight = m_view->position();
+        m_view->resetToPosition(highlight);
+    } else if (!m_page.empty()) {
+        const int row = std::clamp(m_currentRow, 1, static_cast<int>(m_page.size()));
+        highlight = m_page[row - 1].position;
+        m_view->resetToPosition(m_page.front().position);
+    } else {
+        resetView();
+    }
+    m_page.clear();
+    const Direction first = mode == Refresh::FromLast ? Direction::Backward : Direction::Forward;
+    const Direction other = first == Direction::Forward ? Direction::Backward : Direction::Forward;
+    // Near the end of the view the page is topped up from the other side.
+    const int wanted = fillPage(visibleRows(), first);
+    if (!blank(highlight) && wanted > 0) {
+        if (m_page.empty()) resetView();
+        fillPage(wanted, other);
+    }
+    if (m_closing) return;
+    if (m_page.empty()) {
+        app::clearRecord(m_context, m_layout.file);
+        m_currentRow = 0;
+    } else {
+        const auto found = std::find_if(m_page.begin(), m_page.end(), [&](const PageRow& row) {
+            return !blank(highlight) && row.position == highlight;
+        });
+        if (found != m_page.end())
+            m_currentRow = static_cast<int>(found - m_page.begin()) + 1;
+        else if (!blank(highlight) || mode == Refresh::FromLast)
+            m_currentRow = static_cast<int>(m_page.size());
+        else
+            m_currentRow = 1;
+        rowToRecord();
+    }
+    for (int button : {m_layout.change, m_layout.remove})
+        if (button != 0) m_window->enable(button, !m_page.empty());
+    showPage();
+}
+
+void BrowseEngine::resetToKey(Reset mode) {
+    if (m_closing) return;
+    m_view->close();
+    if (mode == Reset::OnKeyValues) {
+        primeRange();
+        m_view->orderFromKeyValues(order().key);
+    } else {
+        m_view->orderFromBufferRecord(order().key);
+    }
+    m_pageKey = order().key;
+    m_view->setFilter(order().filter);
+    openView();
+    m_page.clear();
+    // Probe for one record at or after the position; the page starts there if there is one.
+    const int unread = fillPage(1, Direction::Forward, false);
+    rebuildPage(unread == 0 ? Refresh::AtViewRecord : Refresh::FromLast);
+    queueNewSelection();
+}
+
+void BrowseEngine::checkSortOrder() {
+    m_previousOrder = m_order;
+    bool resetRequired = false;
+    m_order = std::clamp(sortOrder(), 1, static_cast<int>(m_layout.orders.size()));
+    const bool changed = m_order != m_previousOrder;
+    OrderState& state = orderState();
+    const std::optional<Range>& range = order().range;
+    if (range && changed && !range->follows)
+        state.value = app::textField(m_context, m_layout.file, range->field).value();
+    if (range && !changed)
+        resetRequired =
+            range->follows ? state.applied != rangeSource(*range) : state.value != state.applied;
+    if (!changed && !resetRequired && !m_forceRefresh) {
+        if (!m_page.empty()) rowToRecord();
+        return;
+    }
+    if (range) {
+        if (range->follows) state.value = rangeSource(*range);
+        state.applied = state.value;
+        state.used = true;
+    }
+    // The highlighted record as it is now; when it has gone, its key values as the row holds
+    // them, so that the page is rebuilt where it was.
+    if (!getHighlighted()) rowToRecord();
+    resetView();
+    const bool fromFirst = m_previousOrder == 0 ? m_request != rt::CallSelect : resetRequired;
+    if (fromFirst) {
+        m_page.clear();
+        rebuildPage(Refresh::FromFirst);
+        queueNewSelection();
+    } else {
+        resetToKey(Reset::OnKeyValues);
+    }
+    buildStepTable();
+    if (!m_page.empty()) rowToRecord();
+}
+
+void BrowseEngine::buildStepTable() {
+    if (m_closing) return;
+    // The step field of the view's last record, then of its first.
+    std::string ends[2];
+    for (const Direction direction : {Direction::Backward, Direction::Forward}) {
+        resetView();
+        const bool last = direction == Direction::Backward;
+        const vtx::ErrorCode error = last ? m_view->previous() : m_view->next();
+        if (error == vtx::kRecordNotAvailable) {
+            restoreRangeValues();
+            return;
+        }
+        if (error != vtx::kOk) {
+            readFailed(error);
+            return;
+        }
+        ends[last ? 1 : 0] = app::textField(m_context, m_layout.file, order().stepField).value();
+    }
+    const vtx::Declaration& declaration = app::dataFiles(m_context).declaration(m_layout.file);
+    const std::size_t width = declaration.fields.at(order().stepField + 1).elementSize;
+    orderState().steps = textSteps(ends[0], ends[1], width);
+}
+
+void BrowseEngine::restoreRangeValues() {
+    for (std::size_t i = 0; i < m_orders.size(); ++i) {
+        const std::optional<Range>& range = m_layout.orders[i].range;
+        if (!range || !m_orders[i].used) continue;
+        if (range->follows)
+            app::textField(m_context, range->follows->file, range->follows->field)
+                .set(m_orders[i].value);
+        else
+            m_orders[i].value = m_orders[i].applied;
+    }
+}
+
+void BrowseEngine::rowToRecord() {
+    assert(m_currentRow >= 1 && m_currentRow <= static_cast<int>(m_page.size()));
+    const PageRow& row = m_page[m_currentRow - 1];
+    vtx::Row& buffer = app::table(m_context, m_layout.file).buffer();
+    for (std::size_t i = 0; i < m_layout.columns.size(); ++i) {
+        const Column& column = m_layout.columns[i];
+        if (column.memo)
+            buffer.memos.at(column.number) = row.columns[i];
+        else
+            app::textField(m_context, m_layout.file, column.number).set(row.columns[i]);
+    }
+    if (const std::optional<Range>& range = order().range)
+        app::textField(m_context, m_layout.file, range->field).set(row.range);
+}
+
+PageRow BrowseEngine::recordToRow() {
+    PageRow row;
+    const vtx::Row& buffer = app::table(m_context, m_layout.file).buffer();
+    for (const Column& column : m_layout.columns)
+        row.columns.push_back(
+            column.memo ? buffer.memos.at(column.number)
+                        : app::textField(m_context, m_layout.file, column.number).value());
+    if (const std::optional<Range>& range = order().range)
+        row.range = app::textField(m_context, m_layout.file, range->field).value();
+    row.position = m_view->position();
+    return row;
+}
+
+// The list shows the page: the shown columns of each row, the current row highlighted.
+void BrowseEngine::showPage() {
+    std::vector<rt::ListPeer::Row> rows;
+    for (const PageRow& page : m_page) {
+        rt::ListPeer::Row& shown = rows.emplace_back();
+        for (std::size_t i = 0; i < m_layout.columns.size(); ++i)
+            if (m_layout.columns[i].shown) shown.push_back(page.columns[i]);
+    }
+    list().setRows(rows);
+    list().setSelectedLine(m_currentRow);
+}
+
+}  // namespace browse

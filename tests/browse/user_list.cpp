@@ -1,0 +1,70 @@
+#include "tests/browse/user_list.h"
+
+#include "app/data_dictionary.h"
+#include "app/procedure_call.h"
+#include "app/text_field.h"
+#include "runtime/program.h"
+#include "storage/driver.h"
+#include "ui/browse_users_window.h"
+#include "ui/update_browse_controls.h"
+
+namespace browse::test {
+
+namespace {
+
+namespace us = travoken::users;
+namespace field = ui::update_browse;
+
+// Inserts, changes or deletes the record in the buffer, as a record form would.
+rt::Task<void> ScriptedForm(rt::ThreadContext& context, FormScript* form) {
+    app::ProcedureCall call(context);
+    form->requests.push_back(call.request());
+    if (!form->completes) co_return;
+    vtx::TableHandle& users = app::table(context, app::DataFile::Users);
+    if (call.request() != rt::CallDelete)
+        app::textField(context, app::DataFile::Users, us::kName).set(form->name);
+    vtx::ErrorCode error = vtx::kOk;
+    switch (call.request()) {
+        case rt::CallInsert:
+            error = users.add();
+            break;
+        case rt::CallChange:
+            error = users.put();
+            break;
+        default:
+            error = users.removeRow();
+            break;
+    }
+    if (error == vtx::kOk) call.respond(rt::CallCompleted);
+}
+
+class UserList : public BrowseEngine {
+public:
+    UserList(rt::ThreadContext& context, FormScript* form) : BrowseEngine(context, layout(form)) {}
+
+private:
+    static BrowseLayout layout(FormScript* form) {
+        BrowseLayout layout{.file = app::DataFile::Users};
+        layout.description = ui::browseUsersWindow();
+        layout.placementSection = "BrowseUsers";
+        layout.list = field::List;
+        layout.insert = field::Insert;
+        layout.change = field::Change;
+        layout.remove = field::Delete;
+        layout.close = field::Close;
+        layout.sheet = field::Sheet;
+        layout.orders = {{.key = us::kKeyName, .stepField = us::kName}};
+        layout.columns = {{.number = us::kName}};
+        layout.form = [form](rt::ThreadContext& context) { return ScriptedForm(context, form); };
+        return layout;
+    }
+};
+
+}  // namespace
+
+rt::Task<void> RunUserList(rt::ThreadContext& context, FormScript* form) {
+    UserList list(context, form);
+    co_await list.run();
+}
+
+}  // namespace browse::test
