@@ -36,7 +36,7 @@ protected:
     // Opens the list showing `visible` lines: the first display, then a resize to that height.
     void open(int visible) {
         start([this](rt::ThreadContext& ctx) { return RunUserList(ctx, &m_form); });
-        ASSERT_NE(list(), nullptr);
+        ASSERT_NE(win(), nullptr);
         setVisible(visible);
     }
 
@@ -46,8 +46,7 @@ protected:
         run();
     }
 
-    rt::headless::HeadlessWindow* list() const { return window("BROWSEUSERS$QUICKWINDOW"); }
-    rt::headless::HeadlessWindow* win() const { return list(); }
+    rt::headless::HeadlessWindow* win() const { return window("BROWSEUSERS$QUICKWINDOW"); }
     rt::headless::HeadlessList& rows() const { return win()->list(field::List); }
 
     // The names the list shows, joined by commas.
