@@ -1,18 +1,13 @@
 // The browse engine on a list of users: paging and scrolling at the ends of the file, the
 // thumb, the locator, the update buttons through a form, resizing, and a highlighted record
 // that another program deleted or renamed meanwhile.
-#include "browse/browse_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "runtime/ini_file.h"
 #include "runtime/key_codes.h"
-#include "runtime/message_box.h"
-#include "runtime/program.h"
-#include "runtime/user_ini_path.h"
 #include "tests/browse/user_list_fixture.h"
 
 namespace browse::test {
