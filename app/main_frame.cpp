@@ -5,6 +5,7 @@
 
 #include "app/clipboard_filter.h"
 #include "app/procedure_call.h"
+#include "browse/user_lists.h"
 #include "runtime/message_box.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
@@ -70,6 +71,8 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                 if (ev.field >= 0) break;
                 if (ev.field == ui::main_frame::FilterClipboard) {
                     FilterClipboard(context);
+                } else if (ev.field == ui::main_frame::UserSetup) {
+                    context.start(browse::BrowseUsers);
                 } else {
                     co_await context.message(notYetAvailable(itemText(description, ev.field)));
                 }

@@ -27,6 +27,7 @@
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/filter_bindings.h"
+#include "runtime/program.h"
 #include "runtime/task.h"
 
 namespace rt {
@@ -79,6 +80,9 @@ protected:
 
     void respond(std::int32_t response) { m_response = response; }
     std::int32_t request() const { return m_request; }
+    // The list opens on the record the caller left in the buffer (a picker), whatever the
+    // caller asked for.
+    void selectMode() { m_request = m_entryRequest = rt::CallSelect; }
     rt::ThreadContext& context() { return m_context; }
     rt::Window& window() { return *m_window; }
     const BrowseLayout& layout() const { return m_layout; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "app/data_files.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
 #include "runtime/ini_file.h"
@@ -54,6 +55,22 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].text, "\"Passwords\" is not available in this version of Travoken yet.");
     EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
+}
+
+TEST_F(MainFrame, UserSetupOpensTheUserListOnAThreadOfItsOwn) {
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
+    const int frameThread = start();
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::UserSetup}));
+    run();
+    HeadlessWindow* users = m_windows.find("BROWSEUSERS$QUICKWINDOW");
+    ASSERT_NE(users, nullptr);
+    EXPECT_FALSE(frame()->blocked()) << "the list is no modal child of the frame";
+    EXPECT_EQ(m_runtime.threadCount(), 2u);
+    ASSERT_TRUE(users->closeBox());
+    run();
+    EXPECT_EQ(m_windows.find("BROWSEUSERS$QUICKWINDOW"), nullptr);
+    EXPECT_TRUE(m_runtime.running(frameThread));
 }
 
 TEST_F(MainFrame, FilterClipboardCleansTheClipboardAndRemembersTheText) {

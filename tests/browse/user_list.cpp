@@ -3,6 +3,7 @@
 #include "app/data_dictionary.h"
 #include "app/procedure_call.h"
 #include "app/text_field.h"
+#include "browse/user_lists.h"
 #include "runtime/program.h"
 #include "storage/driver.h"
 #include "ui/browse_users_window.h"
@@ -44,7 +45,8 @@ public:
 
 private:
     static BrowseLayout layout(FormScript* form) {
-        BrowseLayout layout{.file = app::DataFile::Users};
+        BrowseLayout layout;
+        describeUsers(layout);
         layout.description = ui::browseUsersWindow();
         layout.placementSection = "BrowseUsers";
         layout.list = field::List;
@@ -53,8 +55,6 @@ private:
         layout.remove = field::Delete;
         layout.close = field::Close;
         layout.sheet = field::Sheet;
-        layout.orders = {{.key = us::kKeyName, .stepField = us::kName}};
-        layout.columns = {{.number = us::kName}};
         layout.form = [form](rt::ThreadContext& context) { return ScriptedForm(context, form); };
         return layout;
     }

@@ -1,0 +1,68 @@
+// BrowseUsers, and what both user lists share.
+#include "app/login_check.h"
+#include "app/text_field.h"
+#include "browse/browse_engine.h"
+#include "browse/user_lists.h"
+#include "forms/update_users.h"
+#include "storage/driver.h"
+#include "ui/browse_users_window.h"
+#include "ui/update_browse_controls.h"
+
+namespace browse {
+
+namespace {
+
+namespace us = travoken::users;
+
+class UserBrowse final : public BrowseEngine {
+public:
+    explicit UserBrowse(rt::ThreadContext& context) : BrowseEngine(context, layout()) {}
+
+private:
+    static BrowseLayout layout() {
+        namespace field = ui::update_browse;
+        BrowseLayout layout;
+        describeUsers(layout);
+        layout.description = ui::browseUsersWindow();
+        layout.placementSection = "BrowseUsers";
+        layout.list = field::List;
+        layout.insert = field::Insert;
+        layout.change = field::Change;
+        layout.remove = field::Delete;
+        layout.close = field::Close;
+        layout.sheet = field::Sheet;
+        layout.form = forms::UpdateUsers;
+        return layout;
+    }
+
+    rt::Task<void> preparing() override {
+        addDefaultUserIfEmpty(context());
+        co_return;
+    }
+};
+
+}  // namespace
+
+void describeUsers(BrowseLayout& layout) {
+    layout.file = app::DataFile::Users;
+    layout.orders = {{.key = us::kKeyName, .stepField = us::kName}};
+    layout.columns = {{.number = us::kName}};
+}
+
+void addDefaultUserIfEmpty(rt::ThreadContext& context) {
+    vtx::TableHandle& users = app::table(context, app::DataFile::Users);
+    std::uint32_t rows = 0;
+    if (users.rowCount(rows) != vtx::kOk || rows != 0) return;
+    app::clearRecord(context, app::DataFile::Users);
+    app::textField(context, app::DataFile::Users, us::kName).set("Default User");
+    app::textField(context, app::DataFile::Users, us::kPassword).set(app::kPassOmitted);
+    app::textField(context, app::DataFile::Users, us::kConfirmPassword).set(app::kPassOmitted);
+    users.add();
+}
+
+rt::Task<void> BrowseUsers(rt::ThreadContext& context) {
+    UserBrowse list(context);
+    co_await list.run();
+}
+
+}  // namespace browse
