@@ -2,7 +2,9 @@
 // deleted or renamed meanwhile, the row popup, an empty file, and what closing keeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "runtime/ini_file.h"
 #include "runtime/key_codes.h"
@@ -11,6 +13,7 @@
 #include "runtime/program.h"
 #include "runtime/user_ini_path.h"
 #include "tests/browse/user_list_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace browse::test {
 namespace {
@@ -81,6 +84,48 @@ TEST_F(BrowseActions, AnActionOnAVanishedRecordIsSkipped) {
 }
 
 // Refocusing rebuilds the page: rows another program added or removed show up.
+// The same with another copy of the program as a real process: its change waits for no lock
+// the list holds, and the list sees it at the next action.
+TEST_F(BrowseActions, AnotherProcessesChangeIsSeenBeforeTheAction) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"deleted", {"delete", "Bert"}, "Anna,Cleo,Dirk,Emma,Finn"},
+        {"renamed", {"rename", "Bert", "Zora"}, "Anna,Cleo,Dirk,Emma,Finn"},
+    };
+    seed(13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(5);
+        highlight(2);
+        ASSERT_EQ(highlighted(), "Bert");
+        std::vector<std::string> arguments = {m_data.path().string()};
+        arguments.insert(arguments.end(), c.command.begin(), c.command.end());
+        vtx::test::ChildProcess worker(USERS_WORKER_PATH, arguments, m_data.file("worker.log"),
+                                       {"TRAVOKEN_PASSWORDS_OWNER=" + app::test::kOwners.passwords,
+                                        "TRAVOKEN_USERS_OWNER=" + app::test::kOwners.users});
+        ASSERT_EQ(worker.waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(30)), 0)
+            << worker.log();
+        press(field::Change);
+        ASSERT_EQ(m_windows.openMessages(), 1u);
+        EXPECT_EQ(m_windows.messagesShown().back().caption, "Record Retrieval Error");
+        answer(rt::button::Ok);
+        EXPECT_TRUE(m_form.requests.empty()) << "no form for another record";
+        EXPECT_EQ(page(), c.page);
+        press(field::Close);
+        ASSERT_EQ(win(), nullptr);
+        if (c.command.front() == "rename") {
+            findUser("Zora");
+            ASSERT_EQ(m_users.removeRow(), vtx::kOk);
+        }
+        setName("Bert");
+        ASSERT_EQ(m_users.add(), vtx::kOk);
+    }
+}
+
 TEST_F(BrowseActions, GainFocusShowsOtherProgramsChanges) {
     seed(13);
     open(5);
