@@ -68,7 +68,7 @@ struct FileSize {
 constexpr FileSize kSmall{
     "1k",
     1,
-    20,
+    200,
     {{{"open 1k", "open_1k", "open + first page, 1,000 entries", "ms/page", 1e3},
       {"down 1k", "page_down_1k", "PageDown, 1,000 entries", "ms/page", 1e3},
       {"bottom 1k", "scroll_bottom_1k", "ScrollBottom, 1,000 entries", "ms/page", 1e3},
@@ -76,7 +76,7 @@ constexpr FileSize kSmall{
 constexpr FileSize kBig{
     "1M",
     1'000,
-    5,
+    3,
     {{{"open 1M", "open_1m", "open + first page, 1,000,000 entries", "ms/page", 1e3},
       {"down 1M", "page_down_1m", "PageDown, 1,000,000 entries", "ms/page", 1e3},
       {"bottom 1M", "scroll_bottom_1m", "ScrollBottom, 1,000,000 entries", "ms/page", 1e3},

@@ -28,8 +28,11 @@ const std::string kSelectUser =
 std::string firstPageSql() {
     return kSelectUser + " ORDER BY " + kOrder + " LIMIT ?2";
 }
+// The bound carries the collation: with COLLATE on the columns of a row value SQLite reads
+// the user's whole index range instead of seeking to the bound.
 std::string nextPageSql() {
-    return kSelectUser + " AND (" + kOrder + ") > (?3, ?4) ORDER BY " + kOrder + " LIMIT ?2";
+    return kSelectUser + " AND (SERVICE, NAME) > (?3 COLLATE NOCASE, ?4 COLLATE NOCASE) ORDER BY " +
+           kOrder + " LIMIT ?2";
 }
 std::string lastPageSql() {
     return kSelectUser + " ORDER BY " + kOrderBackwards + " LIMIT ?2";
