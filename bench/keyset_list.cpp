@@ -51,19 +51,17 @@ public:
     KeysetList(const std::filesystem::path& directory, std::string user, int rows)
         : m_db((directory / kDatabaseName).string(), "DELETE", ""),
           m_user(std::move(user)),
-          m_rows(rows),
-          m_first(m_db.prepare(firstPageSql())),
-          m_next(m_db.prepare(nextPageSql())),
-          m_last(m_db.prepare(lastPageSql())) {
+          m_rows(rows) {
         scrollTop();
     }
 
     void pageDown() override {
         if (m_page.empty()) return;
         const std::vector<std::string> last = m_page.back();
-        m_db.bindText(*m_next, 3, last.at(0));
-        m_db.bindText(*m_next, 4, last.at(2));
-        ShownRows read = readPage(*m_next);
+        sqlite3_stmt& next = prepared(m_next, nextPageSql());
+        m_db.bindText(next, 3, last.at(0));
+        m_db.bindText(next, 4, last.at(2));
+        ShownRows read = readPage(next);
         // Like the list, the page moves on by the rows read and keeps its size.
         m_page.insert(m_page.end(), std::make_move_iterator(read.begin()),
                       std::make_move_iterator(read.end()));
@@ -71,13 +69,19 @@ public:
             m_page.erase(m_page.begin(), m_page.end() - m_rows);
     }
     void scrollBottom() override {
-        m_page = readPage(*m_last);
+        m_page = readPage(prepared(m_last, lastPageSql()));
         std::reverse(m_page.begin(), m_page.end());
     }
-    void scrollTop() override { m_page = readPage(*m_first); }
+    void scrollTop() override { m_page = readPage(prepared(m_first, firstPageSql())); }
     ShownRows shown() const override { return m_page; }
 
 private:
+    // Statements are prepared on first use, so that opening costs what the first page needs.
+    sqlite3_stmt& prepared(Statement& statement, const std::string& sql) {
+        if (!statement) statement = m_db.prepare(sql);
+        return *statement;
+    }
+
     ShownRows readPage(sqlite3_stmt& query) {
         m_db.bindText(query, 1, m_user);
         if (sqlite3_bind_int(&query, 2, m_rows) != SQLITE_OK) m_db.fail("bind");
