@@ -1,4 +1,4 @@
-// Controls in memory and the user's input as a script.
+// Controls in memory: their values, state and geometry, and the window's life.
 #include "platform/headless/headless_window.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_window_system.h"
-#include "runtime/key_codes.h"
 
 namespace rt::headless {
 
@@ -20,6 +19,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
       m_title(description.title),
       m_rect{0, 0, description.width, description.height},
       m_bindings(std::move(bindings)),
+      m_alertKeys(description),
       m_resizable(description.resizable),
       m_maximised(description.maximised),
       m_timer(description.timer) {
@@ -142,7 +142,7 @@ void HeadlessWindow::setTimer(int hundredths) {
 
 void HeadlessWindow::addAlertKey(int field, int key) {
     if (field != 0) control(field);
-    m_alertKeys.insert({field, key});
+    m_alertKeys.add(field, key);
 }
 
 HeadlessList& HeadlessWindow::list(int field) {
@@ -151,80 +151,6 @@ HeadlessList& HeadlessWindow::list(int field) {
         throw std::invalid_argument(m_label + " control " + std::to_string(field) +
                                     " is not a list");
     return *c.list;
-}
-
-bool HeadlessWindow::takesInput(int field) const {
-    const Control& c = control(field);
-    return takesInput() && c.enabled && !c.hidden;
-}
-
-bool HeadlessWindow::type(int field, const std::string& text) {
-    if (!takesInput(field)) return false;
-    Control& c = control(field);
-    show(c, text);
-    if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
-    queue({EventKind::Accepted, field});
-    return true;
-}
-
-bool HeadlessWindow::press(int field) {
-    if (!takesInput(field)) return false;
-    queue({EventKind::Accepted, field});
-    return true;
-}
-
-bool HeadlessWindow::click(int field) {
-    if (!takesInput(field)) return false;
-    select(field);
-    return true;
-}
-
-bool HeadlessWindow::pressKey(int field, int key) {
-    if (!(field == 0 ? takesInput() : takesInput(field))) return false;
-    m_system.setKeyCode(key);
-    const HeadlessList* typedInto = field != 0 ? control(field).list.get() : nullptr;
-    const bool listReports = typedInto && typedInto->pageLoaded() && reportedByPageLoadedList(key);
-    if (m_alertKeys.contains({field, key}) || m_alertKeys.contains({0, key}) || listReports) {
-        queue({EventKind::AlertKey, field, key});
-    } else if (key == key::Enter) {
-        auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
-        auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
-        if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
-    }
-    return true;
-}
-
-bool HeadlessWindow::typeCharacter(int field, char character) {
-    return pressKey(field, static_cast<unsigned char>(character));
-}
-
-bool HeadlessWindow::highlight(int field, int line) {
-    if (!takesInput(field)) return false;
-    Control& c = control(field);
-    HeadlessList& shownList = list(field);
-    if (line < 1 || line > shownList.rowCount()) return false;
-    shownList.setSelectedLine(line);
-    if (c.binding >= 0) m_bindings[c.binding].write(std::to_string(line));
-    queue({EventKind::NewSelection, field});
-    return true;
-}
-
-bool HeadlessWindow::closeBox() {
-    return send({EventKind::CloseWindow});
-}
-
-bool HeadlessWindow::resize(int width, int height) {
-    if (!takesInput()) return false;
-    m_rect.width = width;
-    m_rect.height = height;
-    queue({EventKind::Sized});
-    return true;
-}
-
-bool HeadlessWindow::send(Event event) {
-    if (!(event.field == 0 ? takesInput() : takesInput(event.field))) return false;
-    queue(event);
-    return true;
 }
 
 void HeadlessWindow::destroy() {

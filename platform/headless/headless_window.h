@@ -9,12 +9,11 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_list.h"
+#include "runtime/alert_keys.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
@@ -130,7 +129,7 @@ private:
     Rect m_rect;
     std::vector<Control> m_controls;
     std::vector<Binding> m_bindings;
-    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    AlertKeys m_alertKeys;
     bool m_resizable;
     bool m_maximised;
     bool m_minimised = false;

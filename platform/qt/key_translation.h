@@ -5,7 +5,7 @@
 //   100h + vk    a named key without modifier; vk is the Windows virtual-key number
 //                (09h Tab, 0Dh Enter, 21h PgUp, 22h PgDn, 2Dh Insert, 2Eh Delete, 70h F1 ...)
 //   200h + vk    the same with Ctrl (20Dh Ctrl+Enter, 250h Ctrl+P)
-//   401h, 402h   left double click, right click
+//   400h-402h    left click, left double click, right click
 //
 // Letters and digits pressed without Ctrl are typed characters.
 #pragma once

@@ -44,6 +44,7 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowDescription& description,
       m_bindings(std::move(bindings)),
       m_font(resolveFont(description.font, QApplication::font())),
       m_units(m_font),
+      m_alertKeys(description),
       m_resizable(description.resizable) {
     std::size_t nextBinding = 0;
     for (const ControlDescription& described : description.controls) {
@@ -326,7 +327,7 @@ void QtWindow::rememberNormalPlace() {
 
 void QtWindow::addAlertKey(int field, int key) {
     if (field != 0) control(field);  // throws for an unknown field
-    m_alertKeys.insert({field, key});
+    m_alertKeys.add(field, key);
 }
 
 // ---- Ownership --------------------------------------------------------------------------

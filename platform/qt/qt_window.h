@@ -21,7 +21,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_control.h"
+#include "runtime/alert_keys.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
@@ -147,7 +147,7 @@ private:
     QFont m_font;
     DialogUnits m_units;
     std::vector<QtControl> m_controls;
-    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    AlertKeys m_alertKeys;
 
     QPointer<QWidget> m_top;   // what is deleted with the window: frame, subwindow or dialog
     QPointer<QWidget> m_root;  // the window's own widget (the frame, or inside the subwindow)

@@ -134,7 +134,7 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
     if (code == 0) return false;
     m_system.setKeyCode(code);
     const int field = fieldOf(watched);
-    if (m_alertKeys.contains({field, code}) || m_alertKeys.contains({0, code})) {
+    if (m_alertKeys.alerts(field, code)) {
         post(EventKind::AlertKey, field, code);
         return true;
     }
@@ -160,7 +160,7 @@ bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
     if (code == 0) return false;
     m_system.setKeyCode(code);
     const int field = fieldOf(watched);
-    if (!m_alertKeys.contains({field, code}) && !m_alertKeys.contains({0, code})) return false;
+    if (!m_alertKeys.alerts(field, code)) return false;
     post(EventKind::AlertKey, field, code);
     return code == key::MouseLeftDouble;
 }
