@@ -12,11 +12,16 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 
 namespace rt::qt {
 
 // The key code of a key press; 0 for keys that have none (a lone modifier).
 int keyCodeOf(const QKeyEvent& event);
+
+// The key code of a mouse press or double click: its button's, 0 for the middle button. A
+// right double click counts as a second right click.
+int mouseCodeOf(const QMouseEvent& event);
 
 // The key sequence of a hot key; empty for codes that name no key.
 QKeySequence keySequenceOf(int code);

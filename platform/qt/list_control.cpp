@@ -138,6 +138,13 @@ void ListControl::setSelectedLine(int line) {
     m_settingRows = false;
 }
 
+int ListControl::lineAt(QPoint global) const {
+    const QPoint point = m_view->viewport()->mapFromGlobal(global);
+    if (!m_view->viewport()->rect().contains(point)) return 0;
+    QTreeWidgetItem* item = m_view->itemAt(point);
+    return item ? m_view->indexOfTopLevelItem(item) + 1 : 0;
+}
+
 int ListControl::visibleRows() const {
     return std::max(1, m_view->viewport()->height() / rowHeight());
 }

@@ -42,6 +42,8 @@ public:
     int thumb() const override { return m_scrollBar->value(); }
 
     bool pageLoaded() const noexcept { return m_pageLoaded; }
+    // The line of the row under a point of the screen; 0 when no row is there.
+    int lineAt(QPoint global) const;
 
     QTreeWidget& view() noexcept { return *m_view; }
     QScrollBar& scrollBar() noexcept { return *m_scrollBar; }

@@ -131,6 +131,8 @@ private:
     void fillWindowList(QMenu& menu);
     bool handleKey(QObject* watched, const QKeyEvent& key);
     bool handleMouse(QObject* watched, const QMouseEvent& mouse);
+    // The user moved a list's highlight, or right-clicked the list.
+    void reportHighlight(QtControl& list);
 
     // Records the window's placement while it is in the normal state.
     void rememberNormalPlace();

@@ -13,6 +13,7 @@
 
 #include "platform/qt/qt_runtime_host.h"
 #include "qt_test_support.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "runtime/window.h"
 
@@ -104,6 +105,19 @@ TEST_F(ListControlTest, MovingTheHighlightWritesTheChoiceAndPostsNewSelection) {
     EXPECT_EQ(m_window->take(), (std::vector<Event>{{EventKind::NewSelection, List}}));
     EXPECT_EQ(m_choice, 3);
     EXPECT_EQ(m_window->peer().contents(List), "3");
+}
+
+TEST_F(ListControlTest, ADoubleClickOnARowAcceptsTheList) {
+    QWidget* rows = m_list->view().viewport();
+    doubleClick(rows, m_list->view().visualItemRect(m_list->view().topLevelItem(0)).center());
+    EXPECT_EQ(m_window->take(),
+              (std::vector<Event>{{EventKind::NewSelection, List}, {EventKind::Accepted, List}}));
+    EXPECT_EQ(m_system.keyCode(), key::MouseLeftDouble);
+    EXPECT_EQ(m_choice, 1);
+
+    // Below the rows there is nothing to accept.
+    doubleClick(rows, QPoint(10, rows->height() - 2));
+    EXPECT_TRUE(m_window->take().empty());
 }
 
 TEST_F(ListControlTest, TypedKeysFromTheDigitsUpAreAlertKeysForTheLocator) {
