@@ -23,20 +23,27 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
       m_resizable(description.resizable),
       m_maximised(description.maximised),
       m_timer(description.timer) {
+    const std::vector<ControlDescription>& described = description.controls;
     std::size_t nextBinding = 0;
-    for (const ControlDescription& described : description.controls) {
+    for (const ControlDescription& d : described) {
         Control& added = m_controls.emplace_back();
-        added.description = described;
-        added.rect = {described.x, described.y, described.width, described.height};
-        if (described.kind == ControlKind::List)
-            added.list = std::make_unique<HeadlessList>(described);
-        if (!described.bound()) {
-            show(added, described.text);
-        } else if (nextBinding < m_bindings.size()) {
+        added.description = d;
+        added.rect = {d.x, d.y, d.width, d.height};
+        if (d.kind == ControlKind::List) added.list = std::make_unique<HeadlessList>(d);
+        if (d.bound() && nextBinding < m_bindings.size())
             added.binding = static_cast<int>(nextBinding++);
-            show(added, m_bindings[added.binding].read());
+        for (int up = d.parent; up >= 0 && added.tab < 0; up = described[up].parent)
+            if (described[up].kind == ControlKind::Tab) added.tab = up;
+        if (d.kind == ControlKind::Tab && d.parent >= 0 &&
+            described[d.parent].kind == ControlKind::Sheet) {
+            Control& sheet = m_controls[d.parent];
+            added.tabNumber = ++sheet.tabs;
+            sheet.frontTab = 1;
         }
     }
+    // Values are shown once every control is there: a sheet shows only the tabs it has.
+    for (Control& c : m_controls)
+        show(c, c.binding >= 0 ? m_bindings[c.binding].read() : c.description.text);
     if (m_owner) ++m_owner->m_modalChildren;
     queue({EventKind::OpenWindow});
 }
@@ -58,14 +65,32 @@ const HeadlessWindow::Control& HeadlessWindow::control(int field) const {
 }
 
 std::string HeadlessWindow::textOf(const Control& c) {
-    return c.list ? std::to_string(c.list->selectedLine()) : c.text;
+    if (c.list) return std::to_string(c.list->selectedLine());
+    if (c.description.kind == ControlKind::Sheet) return std::to_string(c.frontTab);
+    return c.text;
 }
 
 void HeadlessWindow::show(Control& c, const std::string& value) {
+    const int number = std::atoi(value.c_str());
     if (c.list)
-        c.list->setSelectedLine(std::atoi(value.c_str()));
+        c.list->setSelectedLine(number);
+    else if (c.description.kind == ControlKind::Sheet && number >= 1 && number <= c.tabs)
+        c.frontTab = number;
     else
         c.text = value;
+}
+
+bool HeadlessWindow::putTabInFront(Control& sheet, int number) {
+    if (sheet.frontTab == number) return false;
+    sheet.frontTab = number;
+    if (sheet.binding >= 0) m_bindings[sheet.binding].write(std::to_string(number));
+    return true;
+}
+
+void HeadlessWindow::bringTabForward(const Control& c) {
+    if (c.tab < 0) return;
+    const Control& tab = m_controls[c.tab];
+    if (tab.tabNumber > 0) putTabInFront(m_controls[tab.description.parent], tab.tabNumber);
 }
 
 void HeadlessWindow::display(int field) {
@@ -99,7 +124,9 @@ void HeadlessWindow::select(int field) {
     // A prompt hands the focus to the control after it.
     if (found->description.kind == ControlKind::Prompt && found + 1 != m_controls.end()) ++found;
     const int target = found->description.field;
-    if (m_destroyed || target == m_focus) return;
+    if (m_destroyed) return;
+    bringTabForward(*found);
+    if (target == m_focus) return;
     m_focus = target;
     queue({EventKind::Selected, target});
 }

@@ -1,5 +1,5 @@
-// The user's input as a script: typing, buttons, keys, list highlights and the window's own
-// frame.
+// The user's input as a script: typing, buttons, keys, the mouse, list highlights, tabs and
+// the window's own frame.
 #include <algorithm>
 #include <stdexcept>
 
@@ -56,13 +56,74 @@ bool HeadlessWindow::typeCharacter(int field, char character) {
 
 bool HeadlessWindow::highlight(int field, int line) {
     if (!takesInput(field)) return false;
-    Control& c = control(field);
-    HeadlessList& shownList = list(field);
-    if (line < 1 || line > shownList.rowCount()) return false;
-    shownList.setSelectedLine(line);
-    if (c.binding >= 0) m_bindings[c.binding].write(std::to_string(line));
-    queue({EventKind::NewSelection, field});
+    if (line < 1 || line > list(field).rowCount()) return false;
+    highlightRow(control(field), line);
     return true;
+}
+
+void HeadlessWindow::highlightRow(Control& list, int line) {
+    if (line > 0) list.list->setSelectedLine(line);
+    if (list.binding >= 0) m_bindings[list.binding].write(textOf(list));
+    queue({EventKind::NewSelection, list.description.field});
+}
+
+namespace {
+
+// The controls whose widgets take the focus when clicked.
+bool focusedByClick(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Entry:
+        case ControlKind::Text:
+        case ControlKind::Button:
+        case ControlKind::List:
+        case ControlKind::Spin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool HeadlessWindow::clickMouse(int field, int button, int item) {
+    if (!takesInput(field)) return false;
+    Control& c = control(field);
+    const int items = c.list ? c.list->rowCount() : c.tabs;
+    if (item < 0 || item > items) return false;
+    // A double click begins as a single one.
+    if (button == key::MouseLeftDouble) clickMouse(field, key::MouseLeft, item);
+    if (focusedByClick(c.description.kind)) select(field);
+    m_system.setKeyCode(button);
+    if (m_alertKeys.alerts(field, button))
+        queue({EventKind::AlertKey, field, button});
+    else
+        clickAction(c, button, item);
+    return true;
+}
+
+void HeadlessWindow::clickAction(Control& c, int button, int item) {
+    const int field = c.description.field;
+    switch (c.description.kind) {
+        case ControlKind::Button:
+            if (button != key::MouseRight) queue({EventKind::Accepted, field});
+            break;
+        case ControlKind::List:
+            if (button == key::MouseRight)
+                highlightRow(c, item);
+            else if (button == key::MouseLeft && item != 0 && item != c.list->selectedLine())
+                highlightRow(c, item);
+            else if (button == key::MouseLeftDouble && item != 0)
+                queue({EventKind::Accepted, field});
+            break;
+        case ControlKind::Sheet:
+            if (button == key::MouseLeft && item != 0 && putTabInFront(c, item)) {
+                queue({EventKind::TabChanging, field});
+                queue({EventKind::NewSelection, field});
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 bool HeadlessWindow::closeBox() {
