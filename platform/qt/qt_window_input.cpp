@@ -41,7 +41,7 @@ void QtWindow::requestClose() {
 }
 
 void QtWindow::focusChanged(QWidget* now) {
-    if (m_gone || !now) return;
+    if (m_gone || !now || m_filling) return;
     const int field = fieldOf(now);
     if (field == 0 || field == m_focus) return;
     m_focus = field;
