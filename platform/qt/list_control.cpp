@@ -76,6 +76,7 @@ bool ListControl::setFormat(const std::string& format) {
     if (!parsed.ok()) return false;
     const std::vector<ListColumn>& columns = parsed.value();
     m_format = format;
+    m_columns = columns;
     m_pictures.clear();
     m_alignments.clear();
     std::vector<ColumnLook> looks;
@@ -100,6 +101,19 @@ bool ListControl::setFormat(const std::string& format) {
         m_view->headerItem()->setTextAlignment(i, m_alignments[i]);
     }
     return true;
+}
+
+std::string ListControl::format() const {
+    std::vector<ListColumn> columns = m_columns;
+    bool resized = false;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const int pixels = m_view->header()->sectionSize(i);
+        // A width the user left alone keeps its units, whatever rounding to pixels did.
+        if (pixels == m_units.toPixelsX(columns[i].width)) continue;
+        columns[i].width = m_units.toUnitsX(pixels);
+        resized = true;
+    }
+    return resized ? formatColumnFormat(columns) : m_format;
 }
 
 void ListControl::setRows(const std::vector<Row>& rows) {

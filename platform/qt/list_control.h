@@ -19,6 +19,7 @@
 #include "platform/qt/column_delegate.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/picture_text.h"
+#include "runtime/column_format.h"
 #include "runtime/event.h"
 #include "runtime/list_peer.h"
 
@@ -30,7 +31,7 @@ public:
 
     // ListPeer.
     bool setFormat(const std::string& format) override;
-    std::string format() const override { return m_format; }
+    std::string format() const override;
     void setRows(const std::vector<Row>& rows) override;
     int rowCount() const override;
     int selectedLine() const override;
@@ -66,6 +67,7 @@ private:
     DialogUnits m_units;
     bool m_pageLoaded;
     std::string m_format;
+    std::vector<ListColumn> m_columns;  // as the format string set them
     std::vector<PictureText> m_pictures;
     std::vector<Qt::Alignment> m_alignments;
     QTreeWidget* m_view;

@@ -60,6 +60,30 @@ TEST_F(ListControlTest, ColumnsComeFromTheFormatString) {
     EXPECT_EQ(view.topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
+TEST_F(ListControlTest, TheFormatTellsTheWidthsTheUserDraggedInDialogUnits) {
+    const std::string described = "80L(2)|M~Service~@s30@60L(2)|~URL~@s90@40R~Name~@s5@";
+    EXPECT_EQ(m_list->format(), described);  // untouched: the very string set
+
+    // The user drags the right edge of the Service column 40 pixels to the right.
+    QHeaderView* header = m_list->view().header();
+    const int edge = header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 40, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    const int pixels = header->sectionSize(0);
+    ASSERT_EQ(pixels, m_window->peer().units().toPixelsX(80) + 40);
+
+    const std::string saved = m_list->format();
+    const int units = m_window->peer().units().toUnitsX(pixels);
+    EXPECT_EQ(saved, std::to_string(units) + described.substr(2));
+    // Set again the next time, the saved format shows the same widths and saves the same.
+    ASSERT_TRUE(m_list->setFormat(described));
+    ASSERT_TRUE(m_list->setFormat(saved));
+    EXPECT_NEAR(header->sectionSize(0), pixels, m_window->peer().units().toPixelsX(1));
+    EXPECT_EQ(m_list->format(), saved);
+}
+
 TEST_F(ListControlTest, ScrollingIsReportedAndTheListStaysWhereItIs) {
     struct Case {
         const char* what;
