@@ -168,8 +168,9 @@ TEST_F(ListControlTest, TypedKeysFromTheDigitsUpAreAlertKeysForTheLocator) {
     }
 }
 
-// Through rt::Window: fills a page when the window opens, logs the user's highlight and typed
-// characters, and on Close closes the window and tries its list once more.
+// Through rt::Window: fills a page when the window opens, logs the user's highlight (and
+// whether the right button moved it) and typed characters, and on Close closes the window and
+// tries its list once more.
 constexpr int Close = 2;
 using Log = std::vector<std::string>;
 
@@ -191,7 +192,8 @@ Task<void> Browse(ThreadContext& ctx, Log* log) {
             list.setThumb(-5);
             log->push_back(list.setFormat("80Q") ? "took a bad format" : "kept " + list.format());
         } else if (ev.kind == EventKind::NewSelection) {
-            log->push_back("line " + std::to_string(list.selectedLine()));
+            const bool right = ctx.windows().keyCode() == key::MouseRight;
+            log->push_back("line " + std::to_string(list.selectedLine()) + (right ? " right" : ""));
         } else if (ev.kind == EventKind::AlertKey) {
             log->push_back(std::string("key ") + ev.character());
         } else if (ev.kind == EventKind::Accepted && ev.field == Close) {
@@ -220,12 +222,21 @@ TEST(ListProcedureTest, AProcedureDrivesAQtListThroughItsWindow) {
     EXPECT_EQ(list.thumb(), 0);  // clamped
     EXPECT_THROW(win.list(Close), std::invalid_argument);
 
+    // The procedure reads the list and the key code when it runs: each input waits for it.
     log.clear();
+    auto handled = [&log](std::size_t count) {
+        return QTest::qWaitFor([&] { return log.size() == count; }, 2000);
+    };
     QTest::keyClick(&list.view(), Qt::Key_Down);
+    ASSERT_TRUE(handled(1));
     QTest::keyClick(&list.view(), 'S');
+    ASSERT_TRUE(handled(2));
+    QTest::mouseClick(list.view().viewport(), Qt::RightButton, {},
+                      list.view().visualItemRect(list.view().topLevelItem(0)).center());
+    ASSERT_TRUE(handled(3));
     QTest::mouseClick(win.widget(Close), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));
-    EXPECT_EQ(log, (Log{"line 3", "key S", "closed: rows 0"}));
+    EXPECT_EQ(log, (Log{"line 3", "key S", "line 1 right", "closed: rows 0"}));
 }
 
 }  // namespace

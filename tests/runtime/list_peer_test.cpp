@@ -1,6 +1,6 @@
 // A procedure drives a page-loaded list through its window on the headless window system: it
-// fills a page, follows the user's highlight and typed keys, saves the column widths the user
-// dragged, and finds a closed window's list inert.
+// fills a page, follows the user's highlight, right clicks and typed keys, saves the column widths
+// the user dragged, and finds a closed window's list inert.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "runtime/window.h"
 
@@ -61,8 +62,9 @@ Task<void> Browse(ThreadContext& ctx, Log* log) {
             const bool refused = !list.setFormat("80L~Unclosed");
             log->push_back(std::string(refused ? "refused, kept " : "took ") + list.format());
         } else if (ev.kind == EventKind::NewSelection) {
+            const bool right = ctx.windows().keyCode() == key::MouseRight;
             log->push_back("line " + std::to_string(list.selectedLine()) + " choice " +
-                           std::to_string(choice));
+                           std::to_string(choice) + (right ? " right" : ""));
         } else if (ev.kind == EventKind::AlertKey) {
             log->push_back(std::string("key ") + (ev.character() ? ev.character() : '-'));
         } else if (ev.kind == EventKind::Accepted && ev.field == Close) {
@@ -151,6 +153,17 @@ TEST_F(ListPeerTest, TheUsersHighlightAndTypedKeysReachTheProcedure) {
     ASSERT_TRUE(window.typeCharacter(Rows, 'Q'));
     run();
     EXPECT_EQ(log, Log{"key Q"});
+}
+
+// The row popup of a browse follows every right click, wherever it lands on the list.
+TEST_F(ListPeerTest, EveryRightClickReachesTheProcedureAsNewSelectionWithTheRightButton) {
+    log.clear();
+    ASSERT_TRUE(browse().clickMouse(Rows, key::MouseRight, 2));  // highlighted already
+    run();
+    browse().list(Rows).setRows({});
+    ASSERT_TRUE(browse().clickMouse(Rows, key::MouseRight));
+    run();
+    EXPECT_EQ(log, (Log{"line 2 choice 2 right", "line 0 choice 0 right"}));
 }
 
 TEST_F(ListPeerTest, AClosedWindowsListIsInert) {
