@@ -72,12 +72,13 @@ std::string HeadlessWindow::textOf(const Control& c) {
 
 void HeadlessWindow::show(Control& c, const std::string& value) {
     const int number = std::atoi(value.c_str());
-    if (c.list)
+    if (c.list) {
         c.list->setSelectedLine(number);
-    else if (c.description.kind == ControlKind::Sheet && number >= 1 && number <= c.tabs)
-        c.frontTab = number;
-    else
+    } else if (c.description.kind == ControlKind::Sheet) {
+        if (number >= 1 && number <= c.tabs) c.frontTab = number;
+    } else {
         c.text = value;
+    }
 }
 
 bool HeadlessWindow::putTabInFront(Control& sheet, int number) {

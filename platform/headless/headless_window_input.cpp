@@ -1,7 +1,6 @@
 // The user's input as a script: typing, buttons, keys, the mouse, list highlights, tabs and
 // the window's own frame.
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"

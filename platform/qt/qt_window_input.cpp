@@ -160,8 +160,8 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
 bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
     const int code = mouseCodeOf(mouse);
     auto* widget = qobject_cast<QWidget*>(watched);
-    // Presses on the subwindow's frame and on disabled controls (which Qt passes on to their
-    // parents) are not the window's clicks.
+    // A press on the subwindow's frame is no click on the window, and one on a disabled
+    // control is not that control's (Qt passes it on to the parent).
     if (code == 0 || !widget || !widget->isEnabled() || !m_root->isAncestorOf(widget)) return false;
     m_system.setKeyCode(code);
     const int field = fieldOf(watched);
