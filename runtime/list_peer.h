@@ -35,6 +35,9 @@ public:
     // A line outside 1..rowCount() clears the highlight.
     virtual void setSelectedLine(int line) = 0;
 
+    // The column format string with each column's width as it is now on screen, in dialog
+    // units: the user may have dragged the edge of a resizable column. A procedure that saves
+    // it and sets it again next time keeps the user's widths. Untouched, it is the string set.
     virtual std::string format() const = 0;
     // Sets the columns from a column format string; a malformed one answers false and leaves
     // the columns as they were.

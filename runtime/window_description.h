@@ -105,7 +105,8 @@ struct ControlDescription {
 
     std::string message;  // status bar's first section while focused or highlighted
     std::string tooltip;
-    int hotKey = 0;  // key code (runtime/key_codes.h) that triggers the control
+    int hotKey = 0;              // key code (runtime/key_codes.h) that triggers the control
+    std::vector<int> alertKeys;  // key codes reported as AlertKey on this control
     StandardAction action = StandardAction::None;
 
     bool required = false;     // entry: the accept-all pass stops here while blank
@@ -152,7 +153,7 @@ struct WindowDescription {
     // Widths of the status bar's sections in dialog units, -1 for the rest of the bar;
     // empty = no status bar.
     std::vector<int> statusBar;
-    std::vector<int> alertKeys;
+    std::vector<int> alertKeys;  // key codes reported as AlertKey in every control of the window
     std::vector<ControlDescription> controls;
 };
 

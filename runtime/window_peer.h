@@ -27,8 +27,9 @@ public:
     virtual std::string contents(int field) const = 0;
     // Writes the control's current text back to its variable.
     virtual void update(int field) = 0;
-    // Gives a control the focus; a prompt passes it to the control after it. A focus change
-    // is reported as a Selected event.
+    // Gives a control the focus; a prompt passes it to the control after it, and a control on
+    // a tab behind the others brings that tab forward first (the sheet's variable follows; no
+    // tab event is reported). A focus change is reported as a Selected event.
     virtual void select(int field) = 0;
     virtual int focus() const = 0;
 
@@ -43,7 +44,8 @@ public:
 
     // Interval of the periodic timer event, hundredths of a second; 0 stops it.
     virtual void setTimer(int hundredths) = 0;
-    // Makes `key` produce AlertKey events on the control (or the window for field 0).
+    // Makes `key` produce AlertKey events on the control (or the window for field 0), besides
+    // the alert keys the window's description registered when it opened.
     virtual void addAlertKey(int field, int key) = 0;
 
     // The list control of a list field, owned by the window. A field that is not a list throws

@@ -49,7 +49,8 @@ public:
     virtual void setWaitCursor(bool waiting) = 0;
     virtual void beep() = 0;
 
-    // The last key code the user produced; procedures may clear it.
+    // The last key code the user produced, by a key or by a mouse click on a window
+    // (runtime/key_codes.h); procedures may clear it.
     virtual int keyCode() const = 0;
     virtual void setKeyCode(int key) = 0;
 };

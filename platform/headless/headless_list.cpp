@@ -29,6 +29,17 @@ bool HeadlessList::setFormat(const std::string& format) {
     return true;
 }
 
+bool HeadlessList::resizeColumn(int column, int width) {
+    ParseResult<std::vector<ListColumn>> parsed = parseColumnFormat(m_format);
+    if (!parsed.ok() || column < 1 || column > static_cast<int>(parsed.value().size()))
+        return false;
+    std::vector<ListColumn> columns = parsed.value();
+    ListColumn& dragged = columns[column - 1];
+    if (!dragged.resizable || width < 1) return false;
+    dragged.width = width;
+    return setFormat(formatColumnFormat(columns));
+}
+
 void HeadlessList::setScrollBarShown(bool shown) {
     if (m_pageLoaded) m_scrollBarShown = shown;
 }

@@ -1,6 +1,6 @@
 // HeadlessList: a list control in memory. It keeps the rows the procedure gave it, its column
-// format (validated like any list's, a malformed one refused), the highlighted line, its scroll
-// bar and thumb, and the number of rows that fit it.
+// format (validated like any list's, a malformed one refused, and with the widths the user
+// dragged), the highlighted line, its scroll bar and thumb, and the number of rows that fit it.
 //
 // That number is what the test script sets; until it does, it follows the control's described
 // height at 10 dialog units a row, at least 1. The highlighted line is always 0 or a row.
@@ -33,6 +33,10 @@ public:
 
     // The script: the list's height changes to fit this many rows (at least 1).
     void setVisibleRows(int rows);
+    // The user drags the right edge of column 1..n to make it `width` dialog units wide;
+    // refused for a column that is not there or not resizable ('M'), and for a width the
+    // format cannot hold.
+    bool resizeColumn(int column, int width);
     // Inspection.
     const std::vector<Row>& rows() const noexcept { return m_rows; }
     bool pageLoaded() const noexcept { return m_pageLoaded; }

@@ -1,4 +1,4 @@
-// Controls in memory and the user's input as a script.
+// Controls in memory: their values, state and geometry, and the window's life.
 #include "platform/headless/headless_window.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_window_system.h"
-#include "runtime/key_codes.h"
 
 namespace rt::headless {
 
@@ -20,23 +19,31 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
       m_title(description.title),
       m_rect{0, 0, description.width, description.height},
       m_bindings(std::move(bindings)),
+      m_alertKeys(description),
       m_resizable(description.resizable),
       m_maximised(description.maximised),
       m_timer(description.timer) {
+    const std::vector<ControlDescription>& described = description.controls;
     std::size_t nextBinding = 0;
-    for (const ControlDescription& described : description.controls) {
+    for (const ControlDescription& d : described) {
         Control& added = m_controls.emplace_back();
-        added.description = described;
-        added.rect = {described.x, described.y, described.width, described.height};
-        if (described.kind == ControlKind::List)
-            added.list = std::make_unique<HeadlessList>(described);
-        if (!described.bound()) {
-            show(added, described.text);
-        } else if (nextBinding < m_bindings.size()) {
+        added.description = d;
+        added.rect = {d.x, d.y, d.width, d.height};
+        if (d.kind == ControlKind::List) added.list = std::make_unique<HeadlessList>(d);
+        if (d.bound() && nextBinding < m_bindings.size())
             added.binding = static_cast<int>(nextBinding++);
-            show(added, m_bindings[added.binding].read());
+        for (int up = d.parent; up >= 0 && added.tab < 0; up = described[up].parent)
+            if (described[up].kind == ControlKind::Tab) added.tab = up;
+        if (d.kind == ControlKind::Tab && d.parent >= 0 &&
+            described[d.parent].kind == ControlKind::Sheet) {
+            Control& sheet = m_controls[d.parent];
+            added.tabNumber = ++sheet.tabs;
+            sheet.frontTab = 1;
         }
     }
+    // Values are shown once every control is there: a sheet shows only the tabs it has.
+    for (Control& c : m_controls)
+        show(c, c.binding >= 0 ? m_bindings[c.binding].read() : c.description.text);
     if (m_owner) ++m_owner->m_modalChildren;
     queue({EventKind::OpenWindow});
 }
@@ -58,14 +65,33 @@ const HeadlessWindow::Control& HeadlessWindow::control(int field) const {
 }
 
 std::string HeadlessWindow::textOf(const Control& c) {
-    return c.list ? std::to_string(c.list->selectedLine()) : c.text;
+    if (c.list) return std::to_string(c.list->selectedLine());
+    if (c.description.kind == ControlKind::Sheet) return std::to_string(c.frontTab);
+    return c.text;
 }
 
 void HeadlessWindow::show(Control& c, const std::string& value) {
-    if (c.list)
-        c.list->setSelectedLine(std::atoi(value.c_str()));
-    else
+    const int number = std::atoi(value.c_str());
+    if (c.list) {
+        c.list->setSelectedLine(number);
+    } else if (c.description.kind == ControlKind::Sheet) {
+        if (number >= 1 && number <= c.tabs) c.frontTab = number;
+    } else {
         c.text = value;
+    }
+}
+
+bool HeadlessWindow::putTabInFront(Control& sheet, int number) {
+    if (sheet.frontTab == number) return false;
+    sheet.frontTab = number;
+    if (sheet.binding >= 0) m_bindings[sheet.binding].write(std::to_string(number));
+    return true;
+}
+
+void HeadlessWindow::bringTabForward(const Control& c) {
+    if (c.tab < 0) return;
+    const Control& tab = m_controls[c.tab];
+    if (tab.tabNumber > 0) putTabInFront(m_controls[tab.description.parent], tab.tabNumber);
 }
 
 void HeadlessWindow::display(int field) {
@@ -99,7 +125,9 @@ void HeadlessWindow::select(int field) {
     // A prompt hands the focus to the control after it.
     if (found->description.kind == ControlKind::Prompt && found + 1 != m_controls.end()) ++found;
     const int target = found->description.field;
-    if (m_destroyed || target == m_focus) return;
+    if (m_destroyed) return;
+    bringTabForward(*found);
+    if (target == m_focus) return;
     m_focus = target;
     queue({EventKind::Selected, target});
 }
@@ -142,7 +170,7 @@ void HeadlessWindow::setTimer(int hundredths) {
 
 void HeadlessWindow::addAlertKey(int field, int key) {
     if (field != 0) control(field);
-    m_alertKeys.insert({field, key});
+    m_alertKeys.add(field, key);
 }
 
 HeadlessList& HeadlessWindow::list(int field) {
@@ -151,80 +179,6 @@ HeadlessList& HeadlessWindow::list(int field) {
         throw std::invalid_argument(m_label + " control " + std::to_string(field) +
                                     " is not a list");
     return *c.list;
-}
-
-bool HeadlessWindow::takesInput(int field) const {
-    const Control& c = control(field);
-    return takesInput() && c.enabled && !c.hidden;
-}
-
-bool HeadlessWindow::type(int field, const std::string& text) {
-    if (!takesInput(field)) return false;
-    Control& c = control(field);
-    show(c, text);
-    if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
-    queue({EventKind::Accepted, field});
-    return true;
-}
-
-bool HeadlessWindow::press(int field) {
-    if (!takesInput(field)) return false;
-    queue({EventKind::Accepted, field});
-    return true;
-}
-
-bool HeadlessWindow::click(int field) {
-    if (!takesInput(field)) return false;
-    select(field);
-    return true;
-}
-
-bool HeadlessWindow::pressKey(int field, int key) {
-    if (!(field == 0 ? takesInput() : takesInput(field))) return false;
-    m_system.setKeyCode(key);
-    const HeadlessList* typedInto = field != 0 ? control(field).list.get() : nullptr;
-    const bool listReports = typedInto && typedInto->pageLoaded() && reportedByPageLoadedList(key);
-    if (m_alertKeys.contains({field, key}) || m_alertKeys.contains({0, key}) || listReports) {
-        queue({EventKind::AlertKey, field, key});
-    } else if (key == key::Enter) {
-        auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
-        auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
-        if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
-    }
-    return true;
-}
-
-bool HeadlessWindow::typeCharacter(int field, char character) {
-    return pressKey(field, static_cast<unsigned char>(character));
-}
-
-bool HeadlessWindow::highlight(int field, int line) {
-    if (!takesInput(field)) return false;
-    Control& c = control(field);
-    HeadlessList& shownList = list(field);
-    if (line < 1 || line > shownList.rowCount()) return false;
-    shownList.setSelectedLine(line);
-    if (c.binding >= 0) m_bindings[c.binding].write(std::to_string(line));
-    queue({EventKind::NewSelection, field});
-    return true;
-}
-
-bool HeadlessWindow::closeBox() {
-    return send({EventKind::CloseWindow});
-}
-
-bool HeadlessWindow::resize(int width, int height) {
-    if (!takesInput()) return false;
-    m_rect.width = width;
-    m_rect.height = height;
-    queue({EventKind::Sized});
-    return true;
-}
-
-bool HeadlessWindow::send(Event event) {
-    if (!(event.field == 0 ? takesInput() : takesInput(event.field))) return false;
-    queue(event);
-    return true;
 }
 
 void HeadlessWindow::destroy() {

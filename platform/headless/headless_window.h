@@ -1,6 +1,9 @@
 // HeadlessWindow: one window in memory. Its controls hold their text, focus, enabled and
 // hidden state and geometry; bound controls read and write the procedure's variables. A list
-// control holds a HeadlessList, and its text is its highlighted line ("0" for none).
+// control holds a HeadlessList, and its text is its highlighted line ("0" for none). A sheet's
+// text is the number of the tab in front, from 1; showing a number it has no tab for leaves
+// the tab where it was. Selecting a control that lies on a tab brings that tab forward,
+// writing the sheet's variable, with no event (only the user's choice of a tab is reported).
 //
 // The script side plays the user. Input is refused (the call answers false and changes
 // nothing) while the window is blocked by a modal window it owns, after it was destroyed, or
@@ -9,15 +12,15 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_list.h"
+#include "runtime/alert_keys.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
+#include "runtime/key_codes.h"
 #include "runtime/window_description.h"
 #include "runtime/window_peer.h"
 
@@ -75,6 +78,19 @@ public:
     bool typeCharacter(int field, char character);
     // Moves a list's highlight to a row (NewSelection); refused for a line that is not a row.
     bool highlight(int field, int line);
+    // Clicks a control with a mouse button, named by its key code (key::MouseLeft,
+    // key::MouseRight or key::MouseLeftDouble); `item` is the list's row or the sheet's tab
+    // under the mouse, 0 for none, and one the control does not have refuses the click. As on
+    // screen: an entry, text, button, list or spin takes the focus; the last key code becomes
+    // the button's; a registered alert key gives AlertKey instead of the click's action.
+    // Otherwise a left click presses a button (Accepted), highlights a list's row (NewSelection
+    // when the highlight moves) or brings a sheet's tab forward (TabChanging, NewSelection when
+    // it was behind); a right click on a list highlights the row under the mouse, if any, and
+    // gives NewSelection in every case. A double click is a left click, then a second one that
+    // presses a button again or, on a list's row, accepts the list (Accepted).
+    bool clickMouse(int field, int button, int item = 0);
+    // Chooses tab 1..n of a sheet: a left click on it.
+    bool chooseTab(int sheet, int tab) { return clickMouse(sheet, key::MouseLeft, tab); }
     // Minimises the window or returns it to its normal or maximised state.
     void setMinimised(bool minimised) { m_minimised = minimised; }
     // Clicks the close box (CloseWindow).
@@ -111,6 +127,10 @@ private:
         Rect rect;
         int binding = -1;                    // index into m_bindings
         std::unique_ptr<HeadlessList> list;  // list controls only
+        int tab = -1;                        // index of the enclosing tab, -1 for none
+        int tabNumber = 0;                   // a sheet's tab: its place on the sheet, from 1
+        int tabs = 0;                        // a sheet: how many tabs it has
+        int frontTab = 0;                    // a sheet: the tab in front, 0 while it has none
     };
 
     Control& control(int field);
@@ -120,6 +140,15 @@ private:
     // What a control shows, and showing a value: a list's is its highlighted line.
     static std::string textOf(const Control& c);
     static void show(Control& c, const std::string& value);
+    // Moves a list's highlight to `line` when it is a row, and reports the user's move.
+    void highlightRow(Control& list, int line);
+    // The user's click with a button that the control does not take as an alert key.
+    void clickAction(Control& c, int button, int item);
+    // Puts tab `number` of a sheet in front and writes the sheet's variable; false when it
+    // was there already.
+    bool putTabInFront(Control& sheet, int number);
+    // Brings forward the tab that the control lies on, if any, as selecting it does.
+    void bringTabForward(const Control& c);
     void queue(Event event) { m_events.push(event); }
 
     HeadlessWindowSystem& m_system;
@@ -130,7 +159,7 @@ private:
     Rect m_rect;
     std::vector<Control> m_controls;
     std::vector<Binding> m_bindings;
-    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    AlertKeys m_alertKeys;
     bool m_resizable;
     bool m_maximised;
     bool m_minimised = false;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/qt/qt_text.h"
+#include "runtime/key_codes.h"
 
 namespace rt::qt {
 
@@ -45,6 +46,18 @@ int keyCodeOf(const QKeyEvent& event) {
     if (typed && typed->size() == 1 && static_cast<unsigned char>((*typed)[0]) >= 0x20)
         return static_cast<unsigned char>((*typed)[0]);
     return vk != 0 ? kNamed + vk : 0;
+}
+
+int mouseCodeOf(const QMouseEvent& event) {
+    switch (event.button()) {
+        case Qt::LeftButton:
+            return event.type() == QEvent::MouseButtonDblClick ? key::MouseLeftDouble
+                                                               : key::MouseLeft;
+        case Qt::RightButton:
+            return key::MouseRight;
+        default:
+            return 0;
+    }
 }
 
 QKeySequence keySequenceOf(int code) {

@@ -76,6 +76,7 @@ bool ListControl::setFormat(const std::string& format) {
     if (!parsed.ok()) return false;
     const std::vector<ListColumn>& columns = parsed.value();
     m_format = format;
+    m_columns = columns;
     m_pictures.clear();
     m_alignments.clear();
     std::vector<ColumnLook> looks;
@@ -100,6 +101,19 @@ bool ListControl::setFormat(const std::string& format) {
         m_view->headerItem()->setTextAlignment(i, m_alignments[i]);
     }
     return true;
+}
+
+std::string ListControl::format() const {
+    std::vector<ListColumn> columns = m_columns;
+    bool resized = false;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const int pixels = m_view->header()->sectionSize(i);
+        // A width the user left alone keeps its units, whatever rounding to pixels did.
+        if (pixels == m_units.toPixelsX(columns[i].width)) continue;
+        columns[i].width = m_units.toUnitsX(pixels);
+        resized = true;
+    }
+    return resized ? formatColumnFormat(columns) : m_format;
 }
 
 void ListControl::setRows(const std::vector<Row>& rows) {
@@ -136,6 +150,13 @@ void ListControl::setSelectedLine(int line) {
         m_view->setCurrentItem(nullptr);
     }
     m_settingRows = false;
+}
+
+int ListControl::lineAt(QPoint global) const {
+    const QPoint point = m_view->viewport()->mapFromGlobal(global);
+    if (!m_view->viewport()->rect().contains(point)) return 0;
+    QTreeWidgetItem* item = m_view->itemAt(point);
+    return item ? m_view->indexOfTopLevelItem(item) + 1 : 0;
 }
 
 int ListControl::visibleRows() const {

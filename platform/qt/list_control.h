@@ -19,6 +19,7 @@
 #include "platform/qt/column_delegate.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/picture_text.h"
+#include "runtime/column_format.h"
 #include "runtime/event.h"
 #include "runtime/list_peer.h"
 
@@ -30,7 +31,7 @@ public:
 
     // ListPeer.
     bool setFormat(const std::string& format) override;
-    std::string format() const override { return m_format; }
+    std::string format() const override;
     void setRows(const std::vector<Row>& rows) override;
     int rowCount() const override;
     int selectedLine() const override;
@@ -42,6 +43,8 @@ public:
     int thumb() const override { return m_scrollBar->value(); }
 
     bool pageLoaded() const noexcept { return m_pageLoaded; }
+    // The line of the row under a point of the screen; 0 when no row is there.
+    int lineAt(QPoint global) const;
 
     QTreeWidget& view() noexcept { return *m_view; }
     QScrollBar& scrollBar() noexcept { return *m_scrollBar; }
@@ -64,6 +67,7 @@ private:
     DialogUnits m_units;
     bool m_pageLoaded;
     std::string m_format;
+    std::vector<ListColumn> m_columns;  // as the format string set them
     std::vector<PictureText> m_pictures;
     std::vector<Qt::Alignment> m_alignments;
     QTreeWidget* m_view;

@@ -44,6 +44,7 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowDescription& description,
       m_bindings(std::move(bindings)),
       m_font(resolveFont(description.font, QApplication::font())),
       m_units(m_font),
+      m_alertKeys(description),
       m_resizable(description.resizable) {
     std::size_t nextBinding = 0;
     for (const ControlDescription& described : description.controls) {
@@ -155,17 +156,37 @@ void QtWindow::show(QtControl& c, const std::string& value) {
     m_filling = false;
 }
 
-bool QtWindow::onCurrentTab(const QtControl& c) const {
-    if (c.tab < 0) return true;
-    const int sheet = m_controls[c.tab].description.parent;
-    auto* tabs = sheet >= 0 ? qobject_cast<QTabWidget*>(m_controls[sheet].widget) : nullptr;
-    if (!tabs) return true;
+QTabWidget* QtWindow::sheetOf(int tab) const {
+    const int sheet = m_controls[tab].description.parent;
+    return sheet >= 0 ? qobject_cast<QTabWidget*>(m_controls[sheet].widget) : nullptr;
+}
+
+int QtWindow::pageOf(int tab) const {
+    const int sheet = m_controls[tab].description.parent;
     int page = 0;
-    for (int i = sheet + 1; i < c.tab; ++i)
+    for (int i = sheet + 1; i < tab; ++i)
         if (m_controls[i].description.kind == ControlKind::Tab &&
             m_controls[i].description.parent == sheet)
             ++page;
-    return tabs->currentIndex() == page;
+    return page;
+}
+
+bool QtWindow::onCurrentTab(const QtControl& c) const {
+    QTabWidget* tabs = c.tab >= 0 ? sheetOf(c.tab) : nullptr;
+    return !tabs || tabs->currentIndex() == pageOf(c.tab);
+}
+
+// The procedure, not the user, changes the tab: no events, but the sheet's variable follows.
+// The focus that Qt moves off the tab going behind is not reported either: the caller gives
+// it to the control at once.
+void QtWindow::bringTabForward(const QtControl& c) {
+    if (onCurrentTab(c)) return;
+    const int page = pageOf(c.tab);
+    m_filling = true;
+    sheetOf(c.tab)->setCurrentIndex(page);
+    m_filling = false;
+    QtControl& sheet = m_controls[m_controls[c.tab].description.parent];
+    if (sheet.binding >= 0) m_bindings[sheet.binding].write(std::to_string(page + 1));
 }
 
 void QtWindow::updateVisibility(QtControl& c) {
@@ -222,6 +243,7 @@ void QtWindow::select(int field) {
         ++index;
     QtControl& target = m_controls[index];
     if (m_gone) return;
+    bringTabForward(target);
     if (target.widget) target.widget->setFocus(Qt::OtherFocusReason);
     if (target.description.field == m_focus) return;
     m_focus = target.description.field;
@@ -326,7 +348,7 @@ void QtWindow::rememberNormalPlace() {
 
 void QtWindow::addAlertKey(int field, int key) {
     if (field != 0) control(field);  // throws for an unknown field
-    m_alertKeys.insert({field, key});
+    m_alertKeys.add(field, key);
 }
 
 // ---- Ownership --------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 //  - Qt signals and events only push events into the window's EventQueue; nothing here
 //    resumes a procedure.
 //  - Controls lie on the window's client area at their dialog-unit rectangles, tab and group
-//    contents included (a tab's controls are shown only while their tab is the current one);
-//    tool-bar controls lie on the tool bar.
+//    contents included (a tab's controls are shown only while their tab is the current one,
+//    and selecting one brings its tab forward); tool-bar controls lie on the tool bar.
 //  - While a window it owns is open, the window takes no input: its widgets are disabled and
 //    its close box is ignored; every other window stays usable.
 //  - Once the widgets were destroyed from outside (the frame closed), every operation is a
@@ -21,7 +21,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_control.h"
+#include "runtime/alert_keys.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/event_queue.h"
@@ -39,6 +39,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTabWidget;
 
 namespace rt::qt {
 
@@ -118,7 +119,12 @@ private:
     // The field of the control a widget belongs to; 0 for the window itself.
     int fieldOf(const QObject* object) const;
     void show(QtControl& c, const std::string& value);
+    // The sheet of a tab control, and the tab's page on it, from 0.
+    QTabWidget* sheetOf(int tab) const;
+    int pageOf(int tab) const;
     bool onCurrentTab(const QtControl& c) const;
+    // Puts the tab that a control lies on in front, so that the control can take the focus.
+    void bringTabForward(const QtControl& c);
     void updateVisibility(QtControl& c);
     void showTab(int sheetIndex);
 
@@ -131,6 +137,8 @@ private:
     void fillWindowList(QMenu& menu);
     bool handleKey(QObject* watched, const QKeyEvent& key);
     bool handleMouse(QObject* watched, const QMouseEvent& mouse);
+    // The user moved a list's highlight, or right-clicked the list.
+    void reportHighlight(QtControl& list);
 
     // Records the window's placement while it is in the normal state.
     void rememberNormalPlace();
@@ -147,7 +155,7 @@ private:
     QFont m_font;
     DialogUnits m_units;
     std::vector<QtControl> m_controls;
-    std::set<std::pair<int, int>> m_alertKeys;  // (field, key); field 0 for the window
+    AlertKeys m_alertKeys;
 
     QPointer<QWidget> m_top;   // what is deleted with the window: frame, subwindow or dialog
     QPointer<QWidget> m_root;  // the window's own widget (the frame, or inside the subwindow)

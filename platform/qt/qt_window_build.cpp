@@ -30,7 +30,6 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/window_widget.h"
-#include "runtime/key_codes.h"
 namespace rt::qt {
 
 void QtWindow::buildFrame(const WindowDescription& description) {
@@ -228,15 +227,8 @@ void QtWindow::connectControl(int index) {
                 [this, index] { commit(m_controls[index]); });
     } else if (auto* list = dynamic_cast<ListControl*>(c.widget.data())) {
         list->onScroll = [this, field](EventKind kind) { post(kind, field); };
-        list->onHighlight = [this, index, list] {
-            QtControl& l = m_controls[index];
-            if (l.binding >= 0) m_bindings[l.binding].write(std::to_string(list->selectedLine()));
-            post(EventKind::NewSelection, l.description.field);
-        };
-        list->onDoubleClick = [this, field] {
-            m_system.setKeyCode(key::MouseLeftDouble);
-            post(EventKind::Accepted, field);
-        };
+        list->onHighlight = [this, index] { reportHighlight(m_controls[index]); };
+        list->onDoubleClick = [this, field] { post(EventKind::Accepted, field); };
     }
 }
 

@@ -41,7 +41,7 @@ void QtWindow::requestClose() {
 }
 
 void QtWindow::focusChanged(QWidget* now) {
-    if (m_gone || !now) return;
+    if (m_gone || !now || m_filling) return;
     const int field = fieldOf(now);
     if (field == 0 || field == m_focus) return;
     m_focus = field;
@@ -134,7 +134,7 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
     if (code == 0) return false;
     m_system.setKeyCode(code);
     const int field = fieldOf(watched);
-    if (m_alertKeys.contains({field, code}) || m_alertKeys.contains({0, code})) {
+    if (m_alertKeys.alerts(field, code)) {
         post(EventKind::AlertKey, field, code);
         return true;
     }
@@ -151,18 +151,39 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
     return code == key::Enter && pressDefault();
 }
 
+// A press or double click of a mouse button on the window sets the last key code to the
+// button's. A registered alert key is reported instead of the click's own action: the event
+// goes no further, so a button is not pressed, a list's highlight does not move and a tab
+// stays where it was. A right click on a list's rows highlights the row under the mouse, if
+// there is one, and reports NewSelection even when nothing moved (the list is empty, or the
+// row was highlighted already), so that every right click reaches the list's procedure.
 bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
-    int code = 0;
-    if (mouse.type() == QEvent::MouseButtonPress && mouse.button() == Qt::RightButton)
-        code = key::MouseRight;
-    if (mouse.type() == QEvent::MouseButtonDblClick && mouse.button() == Qt::LeftButton)
-        code = key::MouseLeftDouble;
-    if (code == 0) return false;
+    const int code = mouseCodeOf(mouse);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A press on the subwindow's frame is no click on the window, and one on a disabled
+    // control is not that control's (Qt passes it on to the parent).
+    if (code == 0 || !widget || !widget->isEnabled() || !m_root->isAncestorOf(widget)) return false;
     m_system.setKeyCode(code);
     const int field = fieldOf(watched);
-    if (!m_alertKeys.contains({field, code}) && !m_alertKeys.contains({0, code})) return false;
-    post(EventKind::AlertKey, field, code);
-    return code == key::MouseLeftDouble;
+    if (m_alertKeys.alerts(field, code)) {
+        post(EventKind::AlertKey, field, code);
+        return true;
+    }
+    if (code != key::MouseRight || field == 0) return false;
+    QtControl& c = control(field);
+    auto* list = dynamic_cast<ListControl*>(c.widget.data());
+    if (!list || !list->view().isAncestorOf(widget)) return false;
+    if (const int line = list->lineAt(mouse.globalPosition().toPoint()); line > 0)
+        list->setSelectedLine(line);
+    reportHighlight(c);
+    return true;
+}
+
+void QtWindow::reportHighlight(QtControl& list) {
+    if (list.binding >= 0)
+        m_bindings[list.binding].write(
+            std::to_string(dynamic_cast<ListControl&>(*list.widget).selectedLine()));
+    post(EventKind::NewSelection, list.description.field);
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 
 #include "platform/qt/qt_runtime_host.h"
 #include "qt_test_support.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "runtime/window.h"
 
@@ -57,6 +58,30 @@ TEST_F(ListControlTest, ColumnsComeFromTheFormatString) {
     EXPECT_EQ(view.header()->sectionResizeMode(1), QHeaderView::Fixed);
     EXPECT_EQ(view.topLevelItem(2)->text(2), "Carlo");  // through the column's picture
     EXPECT_EQ(view.topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST_F(ListControlTest, TheFormatTellsTheWidthsTheUserDraggedInDialogUnits) {
+    const std::string described = "80L(2)|M~Service~@s30@60L(2)|~URL~@s90@40R~Name~@s5@";
+    EXPECT_EQ(m_list->format(), described);  // untouched: the very string set
+
+    // The user drags the right edge of the Service column 40 pixels to the right.
+    QHeaderView* header = m_list->view().header();
+    const int edge = header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 40, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    const int pixels = header->sectionSize(0);
+    ASSERT_EQ(pixels, m_window->peer().units().toPixelsX(80) + 40);
+
+    const std::string saved = m_list->format();
+    const int units = m_window->peer().units().toUnitsX(pixels);
+    EXPECT_EQ(saved, std::to_string(units) + described.substr(2));
+    // Set again the next time, the saved format shows the same widths and saves the same.
+    ASSERT_TRUE(m_list->setFormat(described));
+    ASSERT_TRUE(m_list->setFormat(saved));
+    EXPECT_NEAR(header->sectionSize(0), pixels, m_window->peer().units().toPixelsX(1));
+    EXPECT_EQ(m_list->format(), saved);
 }
 
 TEST_F(ListControlTest, ScrollingIsReportedAndTheListStaysWhereItIs) {
@@ -106,6 +131,19 @@ TEST_F(ListControlTest, MovingTheHighlightWritesTheChoiceAndPostsNewSelection) {
     EXPECT_EQ(m_window->peer().contents(List), "3");
 }
 
+TEST_F(ListControlTest, ADoubleClickOnARowAcceptsTheList) {
+    QWidget* rows = m_list->view().viewport();
+    doubleClick(rows, m_list->view().visualItemRect(m_list->view().topLevelItem(0)).center());
+    EXPECT_EQ(m_window->take(),
+              (std::vector<Event>{{EventKind::NewSelection, List}, {EventKind::Accepted, List}}));
+    EXPECT_EQ(m_system.keyCode(), key::MouseLeftDouble);
+    EXPECT_EQ(m_choice, 1);
+
+    // Below the rows there is nothing to accept.
+    doubleClick(rows, QPoint(10, rows->height() - 2));
+    EXPECT_TRUE(m_window->take().empty());
+}
+
 TEST_F(ListControlTest, TypedKeysFromTheDigitsUpAreAlertKeysForTheLocator) {
     struct Case {
         const char* what;
@@ -130,8 +168,9 @@ TEST_F(ListControlTest, TypedKeysFromTheDigitsUpAreAlertKeysForTheLocator) {
     }
 }
 
-// Through rt::Window: fills a page when the window opens, logs the user's highlight and typed
-// characters, and on Close closes the window and tries its list once more.
+// Through rt::Window: fills a page when the window opens, logs the user's highlight (and
+// whether the right button moved it) and typed characters, and on Close closes the window and
+// tries its list once more.
 constexpr int Close = 2;
 using Log = std::vector<std::string>;
 
@@ -153,7 +192,8 @@ Task<void> Browse(ThreadContext& ctx, Log* log) {
             list.setThumb(-5);
             log->push_back(list.setFormat("80Q") ? "took a bad format" : "kept " + list.format());
         } else if (ev.kind == EventKind::NewSelection) {
-            log->push_back("line " + std::to_string(list.selectedLine()));
+            const bool right = ctx.windows().keyCode() == key::MouseRight;
+            log->push_back("line " + std::to_string(list.selectedLine()) + (right ? " right" : ""));
         } else if (ev.kind == EventKind::AlertKey) {
             log->push_back(std::string("key ") + ev.character());
         } else if (ev.kind == EventKind::Accepted && ev.field == Close) {
@@ -182,12 +222,21 @@ TEST(ListProcedureTest, AProcedureDrivesAQtListThroughItsWindow) {
     EXPECT_EQ(list.thumb(), 0);  // clamped
     EXPECT_THROW(win.list(Close), std::invalid_argument);
 
+    // The procedure reads the list and the key code when it runs: each input waits for it.
     log.clear();
+    auto handled = [&log](std::size_t count) {
+        return QTest::qWaitFor([&] { return log.size() == count; }, 2000);
+    };
     QTest::keyClick(&list.view(), Qt::Key_Down);
+    ASSERT_TRUE(handled(1));
     QTest::keyClick(&list.view(), 'S');
+    ASSERT_TRUE(handled(2));
+    QTest::mouseClick(list.view().viewport(), Qt::RightButton, {},
+                      list.view().visualItemRect(list.view().topLevelItem(0)).center());
+    ASSERT_TRUE(handled(3));
     QTest::mouseClick(win.widget(Close), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));
-    EXPECT_EQ(log, (Log{"line 3", "key S", "closed: rows 0"}));
+    EXPECT_EQ(log, (Log{"line 3", "key S", "line 1 right", "closed: rows 0"}));
 }
 
 }  // namespace

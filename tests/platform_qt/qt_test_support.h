@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,16 @@
 #include "platform/qt/qt_window_system.h"
 #include "runtime/event_queue.h"
 #include "runtime/scheduler.h"
+
+namespace rt {
+
+// An event in a failure message: its kind's number, field and key code.
+inline void PrintTo(const Event& event, std::ostream* out) {
+    *out << "{kind " << static_cast<int>(event.kind) << ", field " << event.field << ", key "
+         << event.key << "}";
+}
+
+}  // namespace rt
 
 namespace rt::qt::test {
 
@@ -63,6 +75,13 @@ inline void type(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// A left double click as the window system delivers it: press, release, double click, release.
+inline void doubleClick(QWidget* widget, QPoint point = {}) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
 }
 
 // A window opened on the window system, outside any procedure.

@@ -1,6 +1,6 @@
 // A procedure drives a page-loaded list through its window on the headless window system: it
-// fills a page, follows the user's highlight and typed keys, and finds a closed window's list
-// inert.
+// fills a page, follows the user's highlight, right clicks and typed keys, saves the column widths
+// the user dragged, and finds a closed window's list inert.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "runtime/window.h"
 
@@ -43,7 +44,7 @@ WindowDescription browseWindow() {
 }
 
 // Fills one page when the window opens or is resized and logs what the list reports; Close
-// closes the window and tries its list once more.
+// saves the list's format, closes the window and tries its list once more.
 Task<void> Browse(ThreadContext& ctx, Log* log) {
     std::int32_t choice = 0;
     Window win(ctx, browseWindow(), {bind(choice)});
@@ -61,11 +62,13 @@ Task<void> Browse(ThreadContext& ctx, Log* log) {
             const bool refused = !list.setFormat("80L~Unclosed");
             log->push_back(std::string(refused ? "refused, kept " : "took ") + list.format());
         } else if (ev.kind == EventKind::NewSelection) {
+            const bool right = ctx.windows().keyCode() == key::MouseRight;
             log->push_back("line " + std::to_string(list.selectedLine()) + " choice " +
-                           std::to_string(choice));
+                           std::to_string(choice) + (right ? " right" : ""));
         } else if (ev.kind == EventKind::AlertKey) {
             log->push_back(std::string("key ") + (ev.character() ? ev.character() : '-'));
         } else if (ev.kind == EventKind::Accepted && ev.field == Close) {
+            log->push_back("saved " + list.format());
             try {
                 win.list(Close);
             } catch (const std::invalid_argument&) {
@@ -152,12 +155,59 @@ TEST_F(ListPeerTest, TheUsersHighlightAndTypedKeysReachTheProcedure) {
     EXPECT_EQ(log, Log{"key Q"});
 }
 
+// The row popup of a browse follows every right click, wherever it lands on the list.
+TEST_F(ListPeerTest, EveryRightClickReachesTheProcedureAsNewSelectionWithTheRightButton) {
+    log.clear();
+    ASSERT_TRUE(browse().clickMouse(Rows, key::MouseRight, 2));  // highlighted already
+    run();
+    browse().list(Rows).setRows({});
+    ASSERT_TRUE(browse().clickMouse(Rows, key::MouseRight));
+    run();
+    EXPECT_EQ(log, (Log{"line 2 choice 2 right", "line 0 choice 0 right"}));
+}
+
 TEST_F(ListPeerTest, AClosedWindowsListIsInert) {
     log.clear();
     ASSERT_TRUE(browse().press(Close));
     run();
-    EXPECT_EQ(log, (Log{"a button is no list", "closed: rows 0 page 0 format ignored"}));
+    EXPECT_EQ(log, (Log{std::string("saved ") + kFormat, "a button is no list",
+                        "closed: rows 0 page 0 format ignored"}));
     EXPECT_EQ(runtime.threadCount(), 0u);
+}
+
+TEST_F(ListPeerTest, TheProcedureSavesTheColumnWidthsTheUserDragged) {
+    ASSERT_TRUE(browse().list(Rows).resizeColumn(2, 125));
+    log.clear();
+    ASSERT_TRUE(browse().press(Close));
+    run();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "saved 80L(2)|M~Service~@s30@125L(2)|M~Name~@s30@");
+}
+
+TEST(HeadlessListTest, TheUserResizesOnlyColumnsThatAreThereAndResizable) {
+    ControlDescription described;
+    described.kind = ControlKind::List;
+    described.format = "80L(2)|M~Service~@s30@60L~URL~@s90@";
+    struct Case {
+        int column;
+        int width;
+        const char* format;  // nullptr: refused, the format as it was
+    };
+    const Case cases[] = {
+        {1, 120, "120L(2)|M~Service~@s30@60L~URL~@s90@"},
+        {1, 1, "1L(2)|M~Service~@s30@60L~URL~@s90@"},
+        {1, 0, nullptr},
+        {1, 40000, nullptr},  // more units than a format holds
+        {2, 100, nullptr},    // not resizable
+        {0, 100, nullptr},
+        {3, 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " to " + std::to_string(c.width));
+        HeadlessList list(described);
+        EXPECT_EQ(list.resizeColumn(c.column, c.width), c.format != nullptr);
+        EXPECT_EQ(list.format(), c.format ? c.format : described.format);
+    }
 }
 
 }  // namespace

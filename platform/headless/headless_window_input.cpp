@@ -1,0 +1,146 @@
+// The user's input as a script: typing, buttons, keys, the mouse, list highlights, tabs and
+// the window's own frame.
+#include <algorithm>
+
+#include "platform/headless/headless_window.h"
+#include "platform/headless/headless_window_system.h"
+#include "runtime/key_codes.h"
+
+namespace rt::headless {
+
+bool HeadlessWindow::takesInput(int field) const {
+    const Control& c = control(field);
+    return takesInput() && c.enabled && !c.hidden;
+}
+
+bool HeadlessWindow::type(int field, const std::string& text) {
+    if (!takesInput(field)) return false;
+    Control& c = control(field);
+    show(c, text);
+    if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
+    queue({EventKind::Accepted, field});
+    return true;
+}
+
+bool HeadlessWindow::press(int field) {
+    if (!takesInput(field)) return false;
+    queue({EventKind::Accepted, field});
+    return true;
+}
+
+bool HeadlessWindow::click(int field) {
+    if (!takesInput(field)) return false;
+    select(field);
+    return true;
+}
+
+bool HeadlessWindow::pressKey(int field, int key) {
+    if (!(field == 0 ? takesInput() : takesInput(field))) return false;
+    m_system.setKeyCode(key);
+    const HeadlessList* typedInto = field != 0 ? control(field).list.get() : nullptr;
+    const bool listReports = typedInto && typedInto->pageLoaded() && reportedByPageLoadedList(key);
+    if (m_alertKeys.alerts(field, key) || listReports) {
+        queue({EventKind::AlertKey, field, key});
+    } else if (key == key::Enter) {
+        auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
+        auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
+        if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
+    }
+    return true;
+}
+
+bool HeadlessWindow::typeCharacter(int field, char character) {
+    return pressKey(field, static_cast<unsigned char>(character));
+}
+
+bool HeadlessWindow::highlight(int field, int line) {
+    if (!takesInput(field)) return false;
+    if (line < 1 || line > list(field).rowCount()) return false;
+    highlightRow(control(field), line);
+    return true;
+}
+
+void HeadlessWindow::highlightRow(Control& list, int line) {
+    if (line > 0) list.list->setSelectedLine(line);
+    if (list.binding >= 0) m_bindings[list.binding].write(textOf(list));
+    queue({EventKind::NewSelection, list.description.field});
+}
+
+namespace {
+
+// The controls whose widgets take the focus when clicked.
+bool focusedByClick(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Entry:
+        case ControlKind::Text:
+        case ControlKind::Button:
+        case ControlKind::List:
+        case ControlKind::Spin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool HeadlessWindow::clickMouse(int field, int button, int item) {
+    if (!takesInput(field)) return false;
+    Control& c = control(field);
+    const int items = c.list ? c.list->rowCount() : c.tabs;
+    if (item < 0 || item > items) return false;
+    // A double click begins as a single one.
+    if (button == key::MouseLeftDouble) clickMouse(field, key::MouseLeft, item);
+    if (focusedByClick(c.description.kind)) select(field);
+    m_system.setKeyCode(button);
+    if (m_alertKeys.alerts(field, button))
+        queue({EventKind::AlertKey, field, button});
+    else
+        clickAction(c, button, item);
+    return true;
+}
+
+void HeadlessWindow::clickAction(Control& c, int button, int item) {
+    const int field = c.description.field;
+    switch (c.description.kind) {
+        case ControlKind::Button:
+            if (button != key::MouseRight) queue({EventKind::Accepted, field});
+            break;
+        case ControlKind::List:
+            if (button == key::MouseRight)
+                highlightRow(c, item);
+            else if (button == key::MouseLeft && item != 0 && item != c.list->selectedLine())
+                highlightRow(c, item);
+            else if (button == key::MouseLeftDouble && item != 0)
+                queue({EventKind::Accepted, field});
+            break;
+        case ControlKind::Sheet:
+            if (button == key::MouseLeft && item != 0 && putTabInFront(c, item)) {
+                queue({EventKind::TabChanging, field});
+                queue({EventKind::NewSelection, field});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool HeadlessWindow::closeBox() {
+    return send({EventKind::CloseWindow});
+}
+
+bool HeadlessWindow::resize(int width, int height) {
+    if (!takesInput()) return false;
+    m_rect.width = width;
+    m_rect.height = height;
+    queue({EventKind::Sized});
+    return true;
+}
+
+bool HeadlessWindow::send(Event event) {
+    if (!(event.field == 0 ? takesInput() : takesInput(event.field))) return false;
+    queue(event);
+    return true;
+}
+
+}  // namespace rt::headless

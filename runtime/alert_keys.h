@@ -1,0 +1,29 @@
+// AlertKeys: the keys a window reports as AlertKey events instead of acting on them. A key is
+// registered for one control, or under field 0 for the whole window, where it alerts in every
+// control. The window's description registers its own keys and its controls'; procedures add
+// more while the window is open (Window::addAlertKey).
+#pragma once
+
+#include <set>
+#include <utility>
+
+#include "runtime/window_description.h"
+
+namespace rt {
+
+class AlertKeys {
+public:
+    explicit AlertKeys(const WindowDescription& description);
+
+    void add(int field, int key) { m_keys.insert({field, key}); }
+    // Whether `key` produced on a control (field 0: on the window outside any control) is an
+    // alert key, of that control or of the window.
+    bool alerts(int field, int key) const {
+        return m_keys.contains({field, key}) || m_keys.contains({0, key});
+    }
+
+private:
+    std::set<std::pair<int, int>> m_keys;  // (field, key)
+};
+
+}  // namespace rt
