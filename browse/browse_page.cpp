@@ -11,6 +11,7 @@
 #include "app/data_files.h"
 #include "app/notices.h"
 #include "app/text_field.h"
+#include "app/wait_cursor.h"
 #include "browse/browse_engine.h"
 #include "runtime/list_peer.h"
 #include "runtime/program.h"
@@ -26,19 +27,6 @@ namespace {
 bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
-
-class WaitCursor {
-public:
-    explicit WaitCursor(rt::ThreadContext& context) : m_context(context) {
-        m_context.windows().setWaitCursor(true);
-    }
-    ~WaitCursor() { m_context.windows().setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    rt::ThreadContext& m_context;
-};
 
 }  // namespace
 
@@ -128,7 +116,7 @@ int BrowseEngine::fillPage(int rows, Direction direction, bool addRows) {
 
 void BrowseEngine::rebuildPage(Refresh mode) {
     if (m_closing) return;
-    WaitCursor waiting(m_context);
+    app::WaitCursor waiting(m_context);
     std::string highlight;
     if (mode == Refresh::AtViewRecord) {
         highlight = m_view->position();

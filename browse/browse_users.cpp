@@ -16,25 +16,10 @@ namespace us = travoken::users;
 
 class UserBrowse final : public BrowseEngine {
 public:
-    explicit UserBrowse(rt::ThreadContext& context) : BrowseEngine(context, layout()) {}
+    explicit UserBrowse(rt::ThreadContext& context)
+        : BrowseEngine(context, userBrowseLayout(forms::UpdateUsers)) {}
 
 private:
-    static BrowseLayout layout() {
-        namespace field = ui::update_browse;
-        BrowseLayout layout;
-        describeUsers(layout);
-        layout.description = ui::browseUsersWindow();
-        layout.placementSection = "BrowseUsers";
-        layout.list = field::List;
-        layout.insert = field::Insert;
-        layout.change = field::Change;
-        layout.remove = field::Delete;
-        layout.close = field::Close;
-        layout.sheet = field::Sheet;
-        layout.form = forms::UpdateUsers;
-        return layout;
-    }
-
     rt::Task<void> preparing() override {
         addDefaultUserIfEmpty(context());
         co_return;
@@ -47,6 +32,22 @@ void describeUsers(BrowseLayout& layout) {
     layout.file = app::DataFile::Users;
     layout.orders = {{.key = us::kKeyName, .stepField = us::kName}};
     layout.columns = {{.number = us::kName}};
+}
+
+BrowseLayout userBrowseLayout(rt::Procedure form) {
+    namespace field = ui::update_browse;
+    BrowseLayout layout;
+    describeUsers(layout);
+    layout.description = ui::browseUsersWindow();
+    layout.placementSection = "BrowseUsers";
+    layout.list = field::List;
+    layout.insert = field::Insert;
+    layout.change = field::Change;
+    layout.remove = field::Delete;
+    layout.close = field::Close;
+    layout.sheet = field::Sheet;
+    layout.form = std::move(form);
+    return layout;
 }
 
 void addDefaultUserIfEmpty(rt::ThreadContext& context) {

@@ -13,6 +13,9 @@ namespace browse {
 // The Users file's part of a list's description: one order by name, one column.
 void describeUsers(BrowseLayout& layout);
 
+// The user list's description, calling `form` to insert, change and delete.
+BrowseLayout userBrowseLayout(rt::Procedure form);
+
 // Adds the default user when the Users file holds no user; a failed add is not reported.
 void addDefaultUserIfEmpty(rt::ThreadContext& context);
 

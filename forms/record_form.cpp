@@ -3,6 +3,7 @@
 #include "app/file_use.h"
 #include "app/notices.h"
 #include "app/procedure_call.h"
+#include "app/wait_cursor.h"
 #include "app/window_steps.h"
 #include "runtime/event.h"
 #include "runtime/message_box.h"
@@ -16,23 +17,7 @@
 
 namespace forms {
 
-namespace {
-
-// Shows the wait cursor while a write routine runs.
-class WaitCursor {
-public:
-    explicit WaitCursor(rt::ThreadContext& context) : m_context(context) {
-        m_context.windows().setWaitCursor(true);
-    }
-    ~WaitCursor() { m_context.windows().setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    rt::ThreadContext& m_context;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 rt::Task<void> RecordForm::run() {
     app::ProcedureCall call(m_context);
@@ -115,7 +100,7 @@ rt::Task<bool> RecordForm::write(Write routine) {
     m_response = rt::CallCancelled;
     int result = 1;
     {
-        WaitCursor waiting(m_context);
+        app::WaitCursor waiting(m_context);
         result = routine == Write::Delete ? co_await deleteRecord() : co_await updateRecord();
     }
     if (result == 0) m_response = rt::CallCompleted;

@@ -6,15 +6,12 @@
 #include "browse/user_lists.h"
 #include "runtime/program.h"
 #include "storage/driver.h"
-#include "ui/browse_users_window.h"
-#include "ui/update_browse_controls.h"
 
 namespace browse::test {
 
 namespace {
 
 namespace us = travoken::users;
-namespace field = ui::update_browse;
 
 // Inserts, changes or deletes the record in the buffer, as a record form would.
 rt::Task<void> ScriptedForm(rt::ThreadContext& context, FormScript* form) {
@@ -41,23 +38,10 @@ rt::Task<void> ScriptedForm(rt::ThreadContext& context, FormScript* form) {
 
 class UserList : public BrowseEngine {
 public:
-    UserList(rt::ThreadContext& context, FormScript* form) : BrowseEngine(context, layout(form)) {}
-
-private:
-    static BrowseLayout layout(FormScript* form) {
-        BrowseLayout layout;
-        describeUsers(layout);
-        layout.description = ui::browseUsersWindow();
-        layout.placementSection = "BrowseUsers";
-        layout.list = field::List;
-        layout.insert = field::Insert;
-        layout.change = field::Change;
-        layout.remove = field::Delete;
-        layout.close = field::Close;
-        layout.sheet = field::Sheet;
-        layout.form = [form](rt::ThreadContext& context) { return ScriptedForm(context, form); };
-        return layout;
-    }
+    UserList(rt::ThreadContext& context, FormScript* form)
+        : BrowseEngine(context, userBrowseLayout([form](rt::ThreadContext& c) {
+                           return ScriptedForm(c, form);
+                       })) {}
 };
 
 }  // namespace
