@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,34 @@ TEST_F(BrowseActions, AnotherProcessesChangeIsSeenBeforeTheAction) {
         setName("Bert");
         ASSERT_EQ(m_users.add(), vtx::kOk);
     }
+}
+
+// A damaged page part-way through the file: the fill that meets it says so and the list
+// closes, handing back "cancelled"; nothing is read or shown after the error.
+TEST_F(BrowseActions, AReadErrorWhileFillingClosesTheList) {
+    ASSERT_EQ(m_users.create(), vtx::kOk);
+    ASSERT_EQ(m_users.open(), vtx::kOk);
+    for (int i = 0; i < 600; ++i) {
+        setName("User " + std::to_string(1000 + i) + std::string(20, 'x'));
+        ASSERT_EQ(m_users.add(), vtx::kOk);
+    }
+    ASSERT_EQ(m_users.close(), vtx::kOk);
+    const std::string users = m_data.file("TRAVO_U.VTX");
+    {
+        std::fstream file(users, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(users) * 7 / 10));
+        file << "a damaged page";
+    }
+    start([this](rt::ThreadContext& ctx) { return RunUserList(ctx, &m_form); });
+    for (int page = 0; page < 100 && m_windows.openMessages() == 0 && win(); ++page)
+        send(EventKind::PageDown);
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    EXPECT_EQ(m_windows.messagesShown().back().text,
+              "Error: (Invalid Data File (36)) attempting to access a record from the Users "
+              "file.  Returning to previous window.");
+    answer(rt::button::Ok);
+    EXPECT_EQ(win(), nullptr);
+    EXPECT_EQ(m_windows.messagesShown().size(), 1u) << "one notice, then nothing more";
 }
 
 TEST_F(BrowseActions, GainFocusShowsOtherProgramsChanges) {
