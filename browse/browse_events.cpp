@@ -1,7 +1,6 @@
 // The browse engine's events: scrolling and the thumb, a new selection with its row popup,
 // and the update buttons that hand the highlighted record to the list's form.
 #include <algorithm>
-#include <cctype>
 
 #include "app/data_files.h"
 #include "app/notices.h"
@@ -19,11 +18,12 @@ namespace browse {
 
 namespace {
 
-// Upper-cased and padded with spaces to `width`, for the thumb's blank-padded comparison.
+// Upper-cased (ASCII letters only, as the step tables are: never by the locale) and padded
+// with spaces to `width`, for the thumb's blank-padded comparison.
 std::string comparable(std::string text, std::size_t width) {
     text.resize(std::max(width, text.size()), ' ');
     for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
