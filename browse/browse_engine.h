@@ -123,6 +123,7 @@ private:
     const SortOrder& order() const { return m_layout.orders.at(m_order - 1); }
     OrderState& orderState() { return m_orders.at(m_order - 1); }
     void primeRange();
+    void limitToRange();
     std::string rangeSource(const Range& range);
 
     // Events (browse_events.cpp).

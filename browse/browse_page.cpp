@@ -61,10 +61,25 @@ void BrowseEngine::openView() {
         m_notices.push_back({app::notice::ViewOpen, error});
 }
 
+// An order whose range is its key's leading field reads the range's records only, so that a
+// page near either end of one user's entries never walks the other users' (the filter would
+// skip them one by one).
+void BrowseEngine::limitToRange() {
+    const std::optional<Range>& range = order().range;
+    const vtx::Declaration& declaration = app::dataFiles(m_context).declaration(m_layout.file);
+    if (!range || declaration.keys.at(order().key).components.front().field != range->field) return;
+    app::TextField field = app::textField(m_context, m_layout.file, range->field);
+    const std::string record = field.value();
+    field.set(orderState().value);
+    m_view->limitToLeadingFields(1);
+    field.set(record);
+}
+
 void BrowseEngine::resetView() {
     m_view->close();
     primeRange();
     m_view->orderFromStart(order().key);
+    limitToRange();
     m_pageKey = order().key;
     m_view->setFilter(order().filter);
     openView();
@@ -167,6 +182,7 @@ void BrowseEngine::resetToKey(Reset mode) {
     } else {
         m_view->orderFromBufferRecord(order().key);
     }
+    limitToRange();
     m_pageKey = order().key;
     m_view->setFilter(order().filter);
     openView();

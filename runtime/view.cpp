@@ -11,12 +11,16 @@ using vtx::kOk;
 
 View::View(vtx::TableHandle& table, const vtx::Declaration& declaration, NameScope outer)
     : m_table(table),
+      m_declaration(declaration),
       m_scope(chainScopes(recordScope(declaration, table.buffer()), std::move(outer))) {}
 
 ErrorCode View::close() {
     m_open = false;
     m_ordered = false;
     m_key.reset();
+    m_fromStart = false;
+    m_limit.reset();
+    m_startAtLimitEdge = false;
     m_orderError = kOk;
     m_filter.reset();
     m_filterMessage.clear();
@@ -25,7 +29,9 @@ ErrorCode View::close() {
 }
 
 ErrorCode View::orderFromStart(std::uint8_t key) {
-    return ordered(key, m_table.startOfKey(key));
+    const ErrorCode error = ordered(key, m_table.startOfKey(key));
+    m_fromStart = true;
+    return error;
 }
 
 ErrorCode View::orderFromKeyValues(std::uint8_t key) {
@@ -43,9 +49,49 @@ ErrorCode View::orderFromBufferRecord(std::uint8_t key) {
 ErrorCode View::ordered(std::optional<std::uint8_t> key, ErrorCode error) {
     m_ordered = true;
     m_key = key;
+    m_fromStart = false;
+    m_limit.reset();
+    m_startAtLimitEdge = false;
     m_orderError = error;
     m_pastEnd.reset();
     return done(error);
+}
+
+ErrorCode View::limitToLeadingFields(std::size_t fields) {
+    if (!m_key || *m_key >= m_declaration.keys.size()) return done(kOk);
+    const vtx::KeyDeclaration& key = m_declaration.keys[*m_key];
+    Limit limit;
+    limit.noCase = (key.flags & vtx::kKeyNoCase) != 0;
+    for (std::size_t i = 0; i < key.components.size(); ++i) {
+        const vtx::FieldDeclaration* field = &m_declaration.fields.at(key.components[i].field + 1);
+        (i < fields ? limit.fields : limit.others).push_back(field);
+    }
+    for (const vtx::FieldDeclaration* field : limit.fields)
+        limit.values += m_table.buffer().image.substr(field->offset, field->elementSize);
+    m_limit = std::move(limit);
+    m_startAtLimitEdge = m_fromStart;
+    return done(kOk);
+}
+
+namespace {
+
+char folded(char c, bool noCase) {
+    return noCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+bool View::withinLimit() const {
+    const std::string& image = m_table.buffer().image;
+    std::size_t at = 0;
+    for (const vtx::FieldDeclaration* field : m_limit->fields) {
+        for (std::uint32_t i = 0; i < field->elementSize; ++i, ++at) {
+            const char stored = field->offset + i < image.size() ? image[field->offset + i] : ' ';
+            if (folded(stored, m_limit->noCase) != folded(m_limit->values[at], m_limit->noCase))
+                return false;
+        }
+    }
+    return true;
 }
 
 ErrorCode View::setFilter(std::string_view text) {
@@ -81,14 +127,16 @@ ErrorCode View::previous() {
 ErrorCode View::read(Direction direction) {
     if (!m_open) return done(vtx::kFileNotOpen);
     if (m_pastEnd == direction) return done(vtx::kRecordNotAvailable);
-    if (m_pastEnd) {
-        // The table's sequence ended at the other end: start again from there.
+    if (m_pastEnd || m_startAtLimitEdge) {
+        // The sequence ended at the other end, or starts at an edge of the limit: start from
+        // the edge this read goes away from.
         m_pastEnd.reset();
-        if (const ErrorCode error = startFromEdge(); error != kOk) return done(error);
+        m_startAtLimitEdge = false;
+        if (const ErrorCode error = startFromEdge(direction); error != kOk) return done(error);
     }
     for (;;) {
-        const ErrorCode error =
-            direction == Direction::Forward ? m_table.next() : m_table.previous();
+        ErrorCode error = direction == Direction::Forward ? m_table.next() : m_table.previous();
+        if (error == kOk && m_limit && !withinLimit()) error = vtx::kRecordNotAvailable;
         if (error == vtx::kRecordNotAvailable) m_pastEnd = direction;
         if (error != kOk) return done(error);
         if (!m_filter || m_filter->matches()) break;
@@ -102,13 +150,32 @@ ErrorCode View::read(Direction direction) {
     return done(kOk);
 }
 
-ErrorCode View::startFromEdge() {
-    return m_key ? m_table.startOfKey(*m_key) : m_table.startOfTable();
+// Within a limit the sequence starts at the limit's key values with the other key fields at
+// their lowest (reading forwards) or highest (reading backwards) bytes; the buffer is left as
+// it was.
+ErrorCode View::startFromEdge(Direction direction) {
+    if (!m_key) return m_table.startOfTable();
+    if (!m_limit) return m_table.startOfKey(*m_key);
+    vtx::Row& row = m_table.buffer();
+    const std::string image = row.image;
+    std::size_t at = 0;
+    for (const vtx::FieldDeclaration* field : m_limit->fields) {
+        row.image.replace(field->offset, field->elementSize,
+                          m_limit->values.substr(at, field->elementSize));
+        at += field->elementSize;
+    }
+    const char edge = direction == Direction::Forward ? '\x00' : '\xFF';
+    for (const vtx::FieldDeclaration* field : m_limit->others)
+        row.image.replace(field->offset, field->elementSize, field->elementSize, edge);
+    const ErrorCode error = m_table.startAtKeyValue(*m_key);
+    row.image = image;
+    return error;
 }
 
 ErrorCode View::resetToPosition(std::string_view position) {
     if (!m_open) return done(vtx::kFileNotOpen);
     m_pastEnd.reset();
+    m_startAtLimitEdge = false;
     return done(m_key ? m_table.startAtKeyPosition(*m_key, position)
                       : m_table.startAtRecordPosition(position));
 }

@@ -26,6 +26,12 @@
 // of the reads before: this is how a page refill starts from its edge row. `previous` right after a
 // reset also reads that record (or, when it has gone, the one before it).
 //
+// A limit keeps a pass over a key within the records whose first key fields hold the values
+// the buffer holds when the limit is set (one user's entries, say): a pass from the start
+// begins at the limit's first record reading forwards and at its last reading backwards, and
+// a read past either end of the limit gives 33 at once instead of walking the rest of the key.
+// A filter still applies within the limit.
+//
 // errorCode() is the code of the last operation, 0 for none. A filter text that cannot be
 // read gives kFilterRefused and the view reads without a filter; filterMessage() says why.
 // Reading while no pass is open gives 37 ("File Not Open"); opening an open view gives 52.
@@ -38,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/filter_expression.h"
 #include "runtime/filter_scope.h"
@@ -64,6 +71,11 @@ public:
     vtx::ErrorCode orderFromKeyValues(std::uint8_t key);
     vtx::ErrorCode orderFromBufferRecord(std::uint8_t key);
 
+    // Limits the order's pass to the records whose first `fields` key fields equal the buffer's
+    // values now (letters without regard to case in a case-insensitive key). Set after the
+    // order and before open; nothing without a key order.
+    vtx::ErrorCode limitToLeadingFields(std::size_t fields);
+
     // An empty (or all-blank) text removes the filter.
     vtx::ErrorCode setFilter(std::string_view text);
     const std::string& filterMessage() const { return m_filterMessage; }
@@ -80,18 +92,32 @@ public:
     vtx::ErrorCode errorCode() const { return m_error; }
 
 private:
+    // The bytes of a limit: the leading key fields and the values they must hold.
+    struct Limit {
+        std::vector<const vtx::FieldDeclaration*> fields;  // the leading key fields
+        std::vector<const vtx::FieldDeclaration*> others;  // the key's other fields
+        std::string values;                                // the leading fields' bytes
+        bool noCase = false;
+    };
+
     vtx::ErrorCode read(vtx::Direction direction);
-    // Starts the table's sequence from the start (or, reading backwards, the end) of the
-    // order.
-    vtx::ErrorCode startFromEdge();
+    // Starts the table's sequence from the start of the order reading forwards, from its end
+    // reading backwards; within the limit when there is one.
+    vtx::ErrorCode startFromEdge(vtx::Direction direction);
+    // Whether the record in the buffer lies within the limit.
+    bool withinLimit() const;
     // Notes the order's start and its error.
     vtx::ErrorCode ordered(std::optional<std::uint8_t> key, vtx::ErrorCode error);
     vtx::ErrorCode done(vtx::ErrorCode error) { return m_error = error; }
 
     vtx::TableHandle& m_table;
+    const vtx::Declaration& m_declaration;
     NameScope m_scope;
     bool m_ordered = false;             // an order was set since the last close
     std::optional<std::uint8_t> m_key;  // the order's key; none: record order
+    bool m_fromStart = false;           // the order starts at the start of its key
+    std::optional<Limit> m_limit;
+    bool m_startAtLimitEdge = false;  // the first read starts at the limit's edge
     vtx::ErrorCode m_orderError = vtx::kOk;
     std::optional<FilterExpression> m_filter;
     std::string m_filterMessage;

@@ -121,6 +121,52 @@ TEST_F(ViewTest, FilterKeepsOneUsersEntriesInEitherCaseReadingBothWays) {
     EXPECT_EQ(read(true, 3), (Reads{"alice/Chat", "alice/Mail", "33"}));
 }
 
+// A limit to one user's entries reads the same records as the filter, from either end, and
+// gives 33 at the user's last entry instead of reading on through the other users.
+TEST_F(ViewTest, ALimitToTheLeadingKeyFieldReadsOneUsersEntriesFromEitherEnd) {
+    struct Case {
+        const char* user;
+        bool forward;  // of the first reads
+        Reads first;
+        Reads back;  // then the other way
+    };
+    const Case cases[] = {
+        {"alice",
+         true,
+         {"ALICE/Bank", "alice/Chat", "alice/Mail", "Alice/Zoo", "33", "33"},
+         {"Alice/Zoo", "alice/Mail"}},
+        {"ALICE",
+         false,
+         {"Alice/Zoo", "alice/Mail", "alice/Chat", "ALICE/Bank", "33"},
+         {"ALICE/Bank", "alice/Chat"}},
+        {"bob", false, {"bob/Chat", "bob/Bank", "33"}, {"bob/Bank"}},
+        {"aaron", true, {"aaron/Web", "33"}, {"aaron/Web", "33"}},
+        {"nobody", true, {"33"}, {"33"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        ASSERT_EQ(m_view.close(), kOk);
+        ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
+        setField(passwords::kUser, c.user);
+        setField(passwords::kService, "not a key value");
+        ASSERT_EQ(m_view.limitToLeadingFields(1), kOk);
+        ASSERT_EQ(m_view.open(), kOk);
+        EXPECT_EQ(read(c.forward, static_cast<int>(c.first.size())), c.first);
+        EXPECT_EQ(read(!c.forward, static_cast<int>(c.back.size())), c.back);
+    }
+    // A reset inside the limit goes on from that record.
+    ASSERT_EQ(m_view.close(), kOk);
+    ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
+    setField(passwords::kUser, "alice");
+    ASSERT_EQ(m_view.limitToLeadingFields(1), kOk);
+    ASSERT_EQ(m_view.open(), kOk);
+    ASSERT_EQ(read(true, 2), (Reads{"ALICE/Bank", "alice/Chat"}));
+    const std::string chat = m_view.position();
+    ASSERT_EQ(read(true, 3), (Reads{"alice/Mail", "Alice/Zoo", "33"}));
+    ASSERT_EQ(m_view.resetToPosition(chat), kOk);
+    EXPECT_EQ(read(true, 2), (Reads{"alice/Chat", "alice/Mail"}));
+}
+
 TEST_F(ViewTest, ReversingInTheMiddleReadsTheNeighbourOfTheRecordLastRead) {
     openFiltered("alice");
     EXPECT_EQ(read(true, 3), (Reads{"ALICE/Bank", "alice/Chat", "alice/Mail"}));
