@@ -36,8 +36,7 @@ rt::Binding TextField::binding() {
 
 TextField textField(rt::ThreadContext& context, DataFile file, int number) {
     const vtx::Declaration& declaration = dataFiles(context).declaration(file);
-    return TextField(table(context, file).buffer(),
-                     declaration.fields.at(static_cast<std::size_t>(number) + 1));
+    return TextField(table(context, file).buffer(), declaration, number);
 }
 
 }  // namespace app

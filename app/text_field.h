@@ -15,6 +15,9 @@ class TextField {
 public:
     TextField(vtx::Row& row, const vtx::FieldDeclaration& field)
         : m_row(row), m_offset(field.offset), m_size(field.elementSize) {}
+    // Field `number` (from 0, as the data dictionary numbers them) of a row of the declaration.
+    TextField(vtx::Row& row, const vtx::Declaration& declaration, int number)
+        : TextField(row, declaration.fields.at(static_cast<std::size_t>(number) + 1)) {}
 
     // The value without its trailing spaces.
     std::string value() const;

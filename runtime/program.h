@@ -31,7 +31,6 @@ struct Program {
     std::int32_t callRequest = 0;
     std::int32_t callResponse = 0;
     std::string clipboardText;  // the last text filtered or copied, up to 90 characters
-    std::string oldUserName;    // a user's name before the current change of their record
     SavedError savedError;
 };
 

@@ -66,14 +66,13 @@ protected:
         set(pw::kUser, "ann");
         set(pw::kService, service);
         if (m_passwords.getByKey(pw::kKeyService) != vtx::kOk) return "missing";
-        return TextField(m_passwords.buffer(), field(pw::kPassword)).value();
+        return field(pw::kPassword).value();
     }
 
-    void set(int number, const std::string& value) {
-        TextField(m_passwords.buffer(), field(number)).set(value);
-    }
-    const vtx::FieldDeclaration& field(int number) {
-        return dataFiles().declaration(DataFile::Passwords).fields[number + 1];
+    void set(int number, const std::string& value) { field(number).set(value); }
+    TextField field(int number) {
+        return TextField(m_passwords.buffer(), dataFiles().declaration(DataFile::Passwords),
+                         number);
     }
 
     std::deque<int> m_results;

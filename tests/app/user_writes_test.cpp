@@ -109,10 +109,10 @@ protected:
     }
 
     void setText(vtx::TableHandle& handle, int field, const std::string& value, DataFile file) {
-        TextField(handle.buffer(), declaration(file).fields[field + 1]).set(value);
+        TextField(handle.buffer(), declaration(file), field).set(value);
     }
     std::string text(vtx::TableHandle& handle, int field, DataFile file) {
-        return TextField(handle.buffer(), declaration(file).fields[field + 1]).value();
+        return TextField(handle.buffer(), declaration(file), field).value();
     }
     const vtx::Declaration& declaration(DataFile file) { return dataFiles().declaration(file); }
 

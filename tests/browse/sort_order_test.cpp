@@ -84,8 +84,7 @@ protected:
     }
 
     void set(int number, const std::string& value) {
-        app::TextField(m_entries.buffer(),
-                       dataFiles().declaration(DataFile::Passwords).fields[number + 1])
+        app::TextField(m_entries.buffer(), dataFiles().declaration(DataFile::Passwords), number)
             .set(value);
     }
 

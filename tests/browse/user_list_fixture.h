@@ -84,7 +84,8 @@ protected:
 
     // Another program's writes to the Users file.
     void setName(const std::string& name) {
-        app::TextField(m_users.buffer(), dataFiles().declaration(app::DataFile::Users).fields[1])
+        app::TextField(m_users.buffer(), dataFiles().declaration(app::DataFile::Users),
+                       travoken::users::kName)
             .set(name);
     }
     void findUser(const std::string& name) {

@@ -39,7 +39,8 @@ class UserLists : public UserListTest {
 protected:
     void addUser(const std::string& name, const std::string& password) {
         setName(name);
-        app::TextField(m_users.buffer(), dataFiles().declaration(app::DataFile::Users).fields[2])
+        app::TextField(m_users.buffer(), dataFiles().declaration(app::DataFile::Users),
+                       us::kPassword)
             .set(password);
         ASSERT_EQ(m_users.add(), vtx::kOk);
     }

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     }
     app::DataFiles files(owners, directory);
     vtx::TableHandle users(files.declaration(app::DataFile::Users), files.registry(), directory);
-    app::TextField name(users.buffer(), files.declaration(app::DataFile::Users).fields[1]);
+    app::TextField name(users.buffer(), files.declaration(app::DataFile::Users),
+                        travoken::users::kName);
     vtx::ErrorCode error = users.open();
     if (error == vtx::kOk) {
         name.set(argv[3]);

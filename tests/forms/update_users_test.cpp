@@ -115,10 +115,10 @@ protected:
     }
 
     void set(vtx::TableHandle& h, DataFile file, int number, const std::string& value) {
-        app::TextField(h.buffer(), dataFiles().declaration(file).fields[number + 1]).set(value);
+        app::TextField(h.buffer(), dataFiles().declaration(file), number).set(value);
     }
     std::string get(vtx::TableHandle& h, DataFile file, int number) {
-        return app::TextField(h.buffer(), dataFiles().declaration(file).fields[number + 1]).value();
+        return app::TextField(h.buffer(), dataFiles().declaration(file), number).value();
     }
 
     std::deque<Call> m_calls;

@@ -36,7 +36,8 @@ void addUsers(const std::filesystem::path& directory) {
     ASSERT_EQ(table.open(), vtx::kOk);
     for (int i = 10; i < 50; ++i) {
         table.buffer().image.assign(users.fields.front().elementSize, ' ');
-        app::TextField(table.buffer(), users.fields[1]).set("User " + std::to_string(i));
+        app::TextField(table.buffer(), users, travoken::users::kName)
+            .set("User " + std::to_string(i));
         ASSERT_EQ(table.add(), vtx::kOk);
     }
 }
