@@ -32,6 +32,11 @@
 #include "platform/qt/window_widget.h"
 namespace rt::qt {
 
+namespace {
+// Pixels kept right of the widest control when a window grows to show it whole.
+constexpr int kGrowMargin = 6;
+}  // namespace
+
 void QtWindow::buildFrame(const WindowDescription& description) {
     m_frame = new FrameWindow();
     m_frame->setWindowTitle(fromWindows1252(description.title));
@@ -273,6 +278,10 @@ void QtWindow::placeWindow(const WindowDescription& description, QSize clientSiz
         m_frame->resize(clientSize.width(), clientSize.height() + extra);
         return;
     }
+    // Text in this system's font may run wider than the described size allows (the described
+    // font is not installed): the window then grows, so that every control shows whole.
+    const int usedRight = m_client->childrenRect().right() + 1;
+    if (usedRight > clientSize.width()) clientSize.setWidth(usedRight + kGrowMargin);
     m_client->setMinimumSize(clientSize);
     m_root->adjustSize();
     m_top->adjustSize();

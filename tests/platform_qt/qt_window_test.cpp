@@ -34,7 +34,7 @@ WindowDescription form() {
     ok.isDefault = true;
     return window({at(control(ControlKind::Prompt, Prompt, "&Service:"), 8, 10, kSized, kSized),
                    at(boundTo(control(ControlKind::Entry, Entry), "@s30"), 60, 10, 120, 12), ok,
-                   at(control(ControlKind::Button, Cancel, "Cancel"), 150, 60, kSized, kSized)});
+                   at(control(ControlKind::Button, Cancel, "Cancel"), 140, 60, kSized, kSized)});
 }
 
 TEST_F(QtWindowTest, ControlsLieAtTheirDialogUnitRectanglesInTheWindowFont) {
@@ -58,6 +58,16 @@ TEST_F(QtWindowTest, ControlsLieAtTheirDialogUnitRectanglesInTheWindowFont) {
     QWidget* cancel = win.peer().widget(Cancel);
     EXPECT_EQ(cancel->size(), cancel->sizeHint());
     EXPECT_EQ(qobject_cast<QLineEdit*>(entry)->text(), "mail");
+}
+
+// The described font may be missing and the one used run wider: a text that would be cut at
+// the window's edge widens the window instead.
+TEST_F(QtWindowTest, AWindowGrowsToShowATextWiderThanItsDescribedWidth) {
+    const std::string text(120, 'W');
+    OpenWindow win(m_system, m_scheduler,
+                   window({at(control(ControlKind::String, 1, text), 10, 10, kSized, kSized)}));
+    QWidget* shown = win.peer().widget(1);
+    EXPECT_GE(win.peer().client()->width(), shown->geometry().right() + 1);
 }
 
 TEST_F(QtWindowTest, AnEntryWithoutWidthIsSizedToItsPicture) {
