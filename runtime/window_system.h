@@ -21,6 +21,8 @@ namespace rt {
 
 class EventQueue;
 
+enum class ClipboardContent { Plain, Secret };
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -38,9 +40,14 @@ public:
     // or 0 when the menu is dismissed.
     virtual void showPopup(const PopupMenu& menu, Reply<int> answer) = 0;
 
-    // The clipboard holds plain text.
+    // The clipboard holds plain text. A secret (a password the program copied) is marked so
+    // that clipboard managers leave it out of their history; an empty text empties the
+    // clipboard.
     virtual std::string clipboardText() const = 0;
-    virtual void setClipboardText(const std::string& text) = 0;
+    virtual void setClipboardText(const std::string& text,
+                                  ClipboardContent content = ClipboardContent::Plain) = 0;
+    // True when the clipboard's text is marked as a secret, by this program or another.
+    virtual bool clipboardHoldsSecret() const = 0;
 
     // Shows the halt box ("Halt", the text, OK, the stop icon); the program ends with exit
     // code 0 once it is answered.

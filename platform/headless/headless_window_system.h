@@ -33,7 +33,12 @@ public:
                      rt::Reply<int> answer) override;
     void showPopup(const rt::PopupMenu& menu, rt::Reply<int> answer) override;
     std::string clipboardText() const override { return m_clipboard; }
-    void setClipboardText(const std::string& text) override { m_clipboard = text; }
+    void setClipboardText(const std::string& text,
+                          rt::ClipboardContent content = rt::ClipboardContent::Plain) override {
+        m_clipboard = text;
+        m_clipboardSecret = !text.empty() && content == rt::ClipboardContent::Secret;
+    }
+    bool clipboardHoldsSecret() const override { return m_clipboardSecret; }
     // Records the halt; the procedure that halted waits for ever, as the program has ended.
     void halt(const std::string& text) override { m_haltText = text; }
     void setWaitCursor(bool waiting) override { m_waitCursor = waiting; }
@@ -84,6 +89,7 @@ private:
     std::deque<int> m_popupChoices;
     std::vector<rt::PopupMenu> m_popupsShown;
     std::string m_clipboard;
+    bool m_clipboardSecret = false;
     std::string m_haltText;
     bool m_waitCursor = false;
     int m_beeps = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -16,6 +17,13 @@
 #include "platform/qt/qt_window.h"
 
 namespace rt::qt {
+
+namespace {
+
+// The MIME type by which clipboard managers recognise a password.
+const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+
+}  // namespace
 
 QtWindowSystem::QtWindowSystem() = default;
 
@@ -103,12 +111,23 @@ void QtWindowSystem::halt(const std::string& text) {
     showHaltBox(text);
 }
 
-// An empty text leaves the clipboard empty rather than holding an empty text.
-void QtWindowSystem::setClipboardText(const std::string& text) {
-    if (text.empty())
+// An empty text leaves the clipboard empty rather than holding an empty text. A secret carries
+// the hint that KDE's Klipper and other clipboard managers read to keep it out of their history.
+void QtWindowSystem::setClipboardText(const std::string& text, rt::ClipboardContent content) {
+    if (text.empty()) {
         QGuiApplication::clipboard()->clear();
-    else
-        QGuiApplication::clipboard()->setText(fromWindows1252(text));
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(fromWindows1252(text));
+    if (content == rt::ClipboardContent::Secret)
+        data->setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool QtWindowSystem::clipboardHoldsSecret() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->data(kPasswordManagerHint) == "secret";
 }
 
 void QtWindowSystem::setWaitCursor(bool waiting) {

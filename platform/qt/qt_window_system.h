@@ -57,7 +57,9 @@ public:
     void showMessage(const MessageBox& box, WindowPeer* owner, Reply<int> answer) override;
     void showPopup(const PopupMenu& menu, Reply<int> answer) override;
     std::string clipboardText() const override;
-    void setClipboardText(const std::string& text) override;
+    void setClipboardText(const std::string& text,
+                          rt::ClipboardContent content = rt::ClipboardContent::Plain) override;
+    bool clipboardHoldsSecret() const override;
     void halt(const std::string& text) override;
     void setWaitCursor(bool waiting) override;
     void beep() override;
