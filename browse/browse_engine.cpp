@@ -63,6 +63,7 @@ rt::Task<void> BrowseEngine::run() {
     while (rt::Event ev = co_await window.accept()) {
         if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
         co_await handleEvent(ev);
+        if (!m_closing) handled(ev);
         co_await showNotices();
     }
 

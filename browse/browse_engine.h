@@ -59,6 +59,8 @@ protected:
     virtual int sortOrder() { return 1; }
     // A list's own handling of an event, before the engine's; true when it took the event.
     virtual rt::Task<bool> handle(rt::Event) { co_return false; }
+    // The event has been handled, by the list or the engine, and no close is pending.
+    virtual void handled(rt::Event) {}
     // The right button on the list: Insert, Change, Delete.
     virtual rt::Task<void> rowPopup();
     // A key the list reported: the update keys and the one-character locator.
@@ -77,6 +79,8 @@ protected:
     void queueNewSelection();
     void updateBrowseDisplay();
     void closeWindow();
+    // A close is posted: nothing more is read or displayed.
+    bool closePending() const noexcept { return m_closing; }
 
     void respond(std::int32_t response) { m_response = response; }
     std::int32_t request() const { return m_request; }

@@ -202,9 +202,12 @@ void BrowseEngine::checkSortOrder() {
     const std::optional<Range>& range = order().range;
     if (range && changed && !range->follows)
         state.value = app::textField(m_context, m_layout.file, range->field).value();
-    if (range && !changed)
-        resetRequired =
-            range->follows ? state.applied != rangeSource(*range) : state.value != state.applied;
+    // A list that follows another file's field starts again from its first record whenever
+    // that field has changed since it was last applied, also when its order is chosen again.
+    if (range && range->follows)
+        resetRequired = state.used && state.applied != rangeSource(*range);
+    else if (range && !changed)
+        resetRequired = state.value != state.applied;
     if (!changed && !resetRequired && !m_forceRefresh) {
         if (!m_page.empty()) rowToRecord();
         return;

@@ -65,6 +65,9 @@ public:
 
     // The user: types into a control and leaves it (written back, Accepted).
     bool type(int field, const std::string& text);
+    // The user types into a control and stays in it: the focus moves there, the text shows,
+    // nothing is written back and no event follows until the control is left.
+    bool edit(int field, const std::string& text);
     // Clicks a button (Accepted).
     bool press(int field);
     // Moves the focus to a control (Selected when the focus changes).

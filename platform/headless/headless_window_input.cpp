@@ -22,6 +22,13 @@ bool HeadlessWindow::type(int field, const std::string& text) {
     return true;
 }
 
+bool HeadlessWindow::edit(int field, const std::string& text) {
+    if (!takesInput(field)) return false;
+    select(field);
+    show(control(field), text);
+    return true;
+}
+
 bool HeadlessWindow::press(int field) {
     if (!takesInput(field)) return false;
     queue({EventKind::Accepted, field});
