@@ -5,6 +5,7 @@
 
 #include "app/clipboard_filter.h"
 #include "app/procedure_call.h"
+#include "browse/password_list.h"
 #include "browse/user_lists.h"
 #include "runtime/message_box.h"
 #include "runtime/thread_context.h"
@@ -71,6 +72,8 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                 if (ev.field >= 0) break;
                 if (ev.field == ui::main_frame::FilterClipboard) {
                     FilterClipboard(context);
+                } else if (ev.field == ui::main_frame::Passwords) {
+                    context.start(browse::BrowsePasswords);
                 } else if (ev.field == ui::main_frame::UserSetup) {
                     context.start(browse::BrowseUsers);
                 } else {

@@ -42,7 +42,7 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     ASSERT_NE(frame(), nullptr);
     EXPECT_EQ(frame()->title(), "Travoken");
 
-    for (int command : {ui::main_frame::Passwords, ui::main_frame::PrintByUrl,
+    for (int command : {ui::main_frame::PrintByService, ui::main_frame::PrintByUrl,
                         ui::main_frame::PrintByName, ui::main_frame::Tips}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
         run();
@@ -53,8 +53,26 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     }
     const auto& shown = m_windows.messagesShown();
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].text, "\"Passwords\" is not available in this version of Travoken yet.");
+    EXPECT_EQ(shown[0].text, "\"by Service\" is not available in this version of Travoken yet.");
     EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
+}
+
+// With no users yet, the picker adds the default user and takes it at once: each command
+// opens a list of its own.
+TEST_F(MainFrame, PasswordsOpensAPasswordListOnAThreadOfItsOwnEachTime) {
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
+    start();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::Passwords}));
+        run();
+    }
+    int lists = 0;
+    for (const HeadlessWindow* window : m_windows.windows())
+        lists += window->label() == "BROWSEPASSWORDS$QUICKWINDOW";
+    EXPECT_EQ(lists, 2);
+    EXPECT_EQ(m_runtime.threadCount(), 3u);
+    EXPECT_FALSE(frame()->blocked());
 }
 
 TEST_F(MainFrame, UserSetupOpensTheUserListOnAThreadOfItsOwn) {

@@ -1,0 +1,321 @@
+// The password list as a person uses it, through the headless platform: the user picked at
+// opening and changed later, the three tabs, the locator, the copy buttons and the window's
+// popup, the clipboard entry, an entry another program deleted, and the window's sizes.
+#include "browse/password_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/clipboard_entry.h"
+#include "app/data_dictionary.h"
+#include "app/text_field.h"
+#include "runtime/key_codes.h"
+#include "runtime/message_box.h"
+#include "runtime/program.h"
+#include "storage/store_registry.h"
+#include "tests/app/program_fixture.h"
+#include "ui/browse_passwords_window.h"
+#include "ui/select_users_window.h"
+
+namespace browse::test {
+namespace {
+
+namespace pw = travoken::passwords;
+namespace us = travoken::users;
+namespace field = ui::browse_passwords;
+namespace picker = ui::select_users;
+using app::DataFile;
+using rt::EventKind;
+
+struct Entry {
+    const char* user;
+    const char* service;
+    const char* url;
+    const char* name;
+    const char* password;
+    const char* notes = "";
+};
+
+// Alice's entries sort differently by service, URL and name; Bob has one of his own.
+const Entry kEntries[] = {
+    {"Alice", "Bank", "https://c.example", "zed", "b4nk", "branch: Main St"},
+    {"Alice", "Chat", "https://a.example", "kim", "ch4t"},
+    {"alice", "Mail", "https://d.example", "amy", "m41l"},
+    {"Alice", "Web", "https://b.example", "bob", "w3b"},
+    {"Bob", "Garden", "https://g.example", "tom", "g4rden"},
+};
+
+class PasswordList : public app::test::ProgramTest {
+protected:
+    void seed(const std::vector<std::string>& users) {
+        ASSERT_EQ(m_users.create(), vtx::kOk);
+        ASSERT_EQ(m_users.open(), vtx::kOk);
+        for (const std::string& user : users) {
+            setField(m_users, DataFile::Users, us::kName, user);
+            setField(m_users, DataFile::Users, us::kPassword, "Pass Omitted");
+            setField(m_users, DataFile::Users, us::kConfirmPassword, "Pass Omitted");
+            ASSERT_EQ(m_users.add(), vtx::kOk);
+        }
+        ASSERT_EQ(m_entries.create(), vtx::kOk);
+        ASSERT_EQ(m_entries.open(), vtx::kOk);
+        for (const Entry& entry : kEntries) {
+            setField(m_entries, DataFile::Passwords, pw::kUser, entry.user);
+            setField(m_entries, DataFile::Passwords, pw::kService, entry.service);
+            setField(m_entries, DataFile::Passwords, pw::kUrl, entry.url);
+            setField(m_entries, DataFile::Passwords, pw::kName, entry.name);
+            setField(m_entries, DataFile::Passwords, pw::kPassword, entry.password);
+            m_entries.buffer().memos.at(pw::kNotes) = entry.notes;
+            ASSERT_EQ(m_entries.add(), vtx::kOk);
+        }
+    }
+
+    void setField(vtx::TableHandle& table, DataFile file, int number, const std::string& value) {
+        app::TextField(table.buffer(), dataFiles().declaration(file), number).set(value);
+    }
+
+    // Opens the list; with several users the picker shows and `user` (its line) is chosen.
+    void open(int userLine = 0) {
+        start(BrowsePasswords);
+        if (userLine != 0) choose(userLine);
+        ASSERT_NE(win(), nullptr);
+        win()->list(field::List).setVisibleRows(3);
+        ASSERT_TRUE(win()->resize(383, 191));
+        run();
+    }
+    void choose(int userLine) {
+        rt::headless::HeadlessWindow* users = window("SELECTUSERS$QUICKWINDOW");
+        ASSERT_NE(users, nullptr);
+        ASSERT_TRUE(users->highlight(picker::List, userLine));
+        ASSERT_TRUE(users->press(picker::Select));
+        run();
+    }
+
+    rt::headless::HeadlessWindow* win() const { return window("BROWSEPASSWORDS$QUICKWINDOW"); }
+
+    // One column of the rows shown, joined by commas; `*` marks the highlighted row.
+    std::string page(int column = 0) const {
+        const auto& list = win()->list(field::List);
+        std::string shown;
+        for (int line = 1; line <= list.rowCount(); ++line) {
+            shown += shown.empty() ? "" : ",";
+            if (line == list.selectedLine()) shown += "*";
+            shown += list.rows().at(line - 1).at(column);
+        }
+        return shown;
+    }
+
+    void press(int button) {
+        ASSERT_TRUE(win()->press(button));
+        run();
+    }
+    void chooseTab(int tab) {
+        ASSERT_TRUE(win()->chooseTab(field::Sheet, tab));
+        run();
+    }
+    void highlight(int line) {
+        ASSERT_TRUE(win()->highlight(field::List, line));
+        run();
+    }
+    void typeInList(char c) {
+        ASSERT_TRUE(win()->typeCharacter(field::List, c));
+        run();
+    }
+    // A second passes: the window's timer makes the loop pass once.
+    void tick() {
+        m_windows.advance(100);
+        run();
+    }
+
+    vtx::StoreRegistry m_otherProgram;
+    vtx::TableHandle m_users{dataFiles().declaration(DataFile::Users), m_otherProgram,
+                             m_data.path()};
+    vtx::TableHandle m_entries{dataFiles().declaration(DataFile::Passwords), m_otherProgram,
+                               m_data.path()};
+};
+
+// No files yet: the picker adds the default user and takes it without a login; the list is
+// empty, with nothing to change or delete.
+TEST_F(PasswordList, EmptyFilesOpenAnEmptyListForTheDefaultUser) {
+    start(BrowsePasswords);
+    ASSERT_NE(win(), nullptr);
+    EXPECT_EQ(window("SELECTUSERS$QUICKWINDOW"), nullptr);
+    EXPECT_EQ(window("CONFIRMPASSWORD$WINDOW"), nullptr);
+    EXPECT_EQ(win()->list(field::List).rowCount(), 0);
+    EXPECT_TRUE(win()->enabled(field::Insert));
+    EXPECT_FALSE(win()->enabled(field::Change));
+    EXPECT_FALSE(win()->enabled(field::Delete));
+    EXPECT_TRUE(m_windows.messagesShown().empty());
+}
+
+TEST_F(PasswordList, ACancelledPickerClosesTheListBeforeItShowsAnEntry) {
+    seed({"Alice", "Bob"});
+    start(BrowsePasswords);
+    rt::headless::HeadlessWindow* users = window("SELECTUSERS$QUICKWINDOW");
+    ASSERT_NE(users, nullptr);
+    ASSERT_TRUE(users->press(picker::Cancel));
+    run();
+    EXPECT_EQ(win(), nullptr);
+    EXPECT_EQ(m_runtime.threadCount(), 0u);
+}
+
+// Each tab shows the user's entries in its order and keeps the highlighted entry.
+TEST_F(PasswordList, EachTabReordersAndKeepsTheHighlight) {
+    seed({"Alice", "Bob"});
+    open(1);
+    EXPECT_EQ(page(), "*Bank,Chat,Mail");
+    highlight(2);
+    chooseTab(field::UrlTab);
+    EXPECT_EQ(page(1), "*https://a.example,https://b.example,https://c.example");
+    EXPECT_EQ(page(0), "*Chat,Web,Bank");
+    chooseTab(field::NameTab);
+    EXPECT_EQ(page(2), "bob,*kim,zed") << "too few entries follow it for the top line";
+    chooseTab(field::ServiceTab);
+    EXPECT_EQ(page(), "*Chat,Mail,Web");
+}
+
+// The locator jumps to the first entry at or after the letter typed, in the tab's field,
+// whatever its case; a space does nothing.
+TEST_F(PasswordList, TheLocatorFollowsTheTabsField) {
+    seed({"Alice", "Bob"});
+    open(1);
+    typeInList('m');
+    EXPECT_EQ(page(), "Chat,*Mail,Web");
+    typeInList(' ');
+    EXPECT_EQ(page(), "Chat,*Mail,Web");
+    chooseTab(field::NameTab);
+    typeInList('Z');
+    EXPECT_EQ(page(2), "bob,kim,*zed");
+}
+
+// Another user's list through the picker; a cancelled pick keeps the list's user. The URL
+// tab holds its user until the Service tab is chosen again.
+TEST_F(PasswordList, ADifferentUsersListThroughThePicker) {
+    seed({"Alice", "Bob"});
+    open(1);
+    press(field::DifferentUser);
+    choose(2);
+    EXPECT_EQ(page(), "*Garden");
+
+    press(field::DifferentUser);
+    ASSERT_TRUE(window("SELECTUSERS$QUICKWINDOW")->press(picker::Cancel));
+    run();
+    EXPECT_EQ(page(), "*Garden");
+
+    chooseTab(field::UrlTab);
+    press(field::DifferentUser);
+    choose(1);
+    EXPECT_EQ(page(0), "*Garden") << "the URL tab keeps Bob";
+    chooseTab(field::ServiceTab);
+    EXPECT_EQ(page(), "*Bank,Chat,Mail");
+}
+
+// Each copy button puts the highlighted entry's field on the clipboard, without trailing
+// blanks; the password goes as a secret, which the clipboard entry shows as bullets. A blank
+// field empties the clipboard.
+TEST_F(PasswordList, CopyButtonsPutTheHighlightedEntrysFieldOnTheClipboard) {
+    struct Case {
+        int button;
+        const char* copied;
+        bool secret = false;
+    };
+    const Case cases[] = {
+        {field::CopyService, "Bank"},
+        {field::CopyUrl, "https://c.example"},
+        {field::CopyName, "zed"},
+        {field::CopyPassword, "b4nk", true},
+        {field::CopyNotes, "branch: Main St"},
+        {field::CopyMoreNotes, ""},
+    };
+    seed({"Alice", "Bob"});
+    open(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied);
+        m_windows.setClipboardText("before");
+        press(c.button);
+        EXPECT_EQ(m_windows.clipboardText(), c.copied);
+        EXPECT_EQ(m_windows.clipboardHoldsSecret(), c.secret);
+        const std::string shown = c.secret ? std::string(app::kSecretShown) : c.copied;
+        EXPECT_EQ(win()->contents(field::Clipboard), shown);
+    }
+}
+
+// The highlighted entry has gone when Copy Password reads it again: the user is told, the
+// page shows the file as it is, and no other entry's password reaches the clipboard.
+TEST_F(PasswordList, CopyPasswordOfAnEntryAnotherProgramDeletedCopiesNothing) {
+    seed({"Alice", "Bob"});
+    open(1);
+    highlight(2);
+    setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
+    setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
+    setField(m_entries, DataFile::Passwords, pw::kName, "kim");
+    ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
+    ASSERT_EQ(m_entries.removeRow(), vtx::kOk);
+    m_windows.setClipboardText("before");
+    press(field::CopyPassword);
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    EXPECT_EQ(m_windows.messagesShown().back().caption, "Record Retrieval Error");
+    answer(rt::button::Ok);
+    EXPECT_EQ(m_windows.clipboardText(), "before");
+    EXPECT_EQ(page(), "Bank,*Mail,Web");
+}
+
+// The window's popup (a right click outside the list) presses the buttons and filters the
+// clipboard.
+TEST_F(PasswordList, TheWindowsPopupCopiesAndFilters) {
+    seed({"Alice", "Bob"});
+    open(1);
+    m_windows.choosePopup(5);  // Copy Password
+    ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
+    run();
+    EXPECT_EQ(m_windows.clipboardText(), "b4nk");
+    ASSERT_EQ(m_windows.popupsShown().size(), 1u);
+    EXPECT_EQ(m_windows.popupsShown().back().itemCount(), 11);
+
+    m_windows.setClipboardText("\tuser  name\r\n");
+    m_windows.choosePopup(10);  // Filter Clipboard
+    ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
+    run();
+    EXPECT_EQ(m_windows.clipboardText(), "user name");
+    EXPECT_EQ(win()->contents(field::Clipboard), "user name");
+}
+
+// The entry follows the clipboard once a second, but not while the user types into it;
+// accepting it puts the typed text on the clipboard.
+TEST_F(PasswordList, TheClipboardEntryFollowsTheClipboard) {
+    m_windows.setClipboardText(std::string(100, 'x'));
+    open();
+    EXPECT_EQ(win()->contents(field::Clipboard), std::string(90, 'x'));
+    m_windows.setClipboardText("copied elsewhere");
+    tick();
+    EXPECT_EQ(win()->contents(field::Clipboard), "copied elsewhere");
+
+    ASSERT_TRUE(win()->edit(field::Clipboard, "typed"));
+    m_windows.setClipboardText("copied again");
+    tick();
+    EXPECT_EQ(win()->contents(field::Clipboard), "typed");
+    ASSERT_TRUE(win()->type(field::Clipboard, "typed here"));
+    run();
+    EXPECT_EQ(m_windows.clipboardText(), "typed here");
+}
+
+// The window keeps 200 by 100 dialog units at least; the list and the sheet follow its size.
+TEST_F(PasswordList, TheListAndTheSheetFollowTheWindowsSize) {
+    open();
+    const rt::Rect insert = win()->geometry(field::Insert);
+    ASSERT_TRUE(win()->resize(150, 60));
+    run();
+    const rt::Rect frame = win()->geometry(0);
+    EXPECT_EQ(frame.width, 200);
+    EXPECT_EQ(frame.height, 100);
+    EXPECT_EQ(win()->geometry(field::List).width, 150);
+    EXPECT_EQ(win()->geometry(field::List).height, 13);
+    EXPECT_EQ(win()->geometry(field::Sheet).width, 191);
+    EXPECT_EQ(win()->geometry(field::Sheet).height, 39);
+    EXPECT_FALSE(win()->hidden(field::List));
+    EXPECT_EQ(win()->geometry(field::Insert), insert) << "buttons keep their places";
+}
+
+}  // namespace
+}  // namespace browse::test
