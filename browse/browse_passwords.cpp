@@ -83,7 +83,7 @@ private:
     }
 
     // The user is picked once the window shows; a cancelled pick closes the list before it
-    // shows any entry.
+    // shows any entry. A right click outside the list shows the window's popup.
     rt::Task<void> opened() override {
         const std::int32_t answer = co_await pickUser();
         if (answer == rt::CallCancelled) closeWindow();
@@ -103,8 +103,7 @@ private:
         if (closePending()) co_return false;
         if (event.field != field::Clipboard)
             app::showClipboard(context(), window(), field::Clipboard);
-        if (event.kind == rt::EventKind::AlertKey && event.key == rt::key::MouseRight &&
-            event.field != field::List) {
+        if (event.kind == rt::EventKind::AlertKey && event.key == rt::key::MouseRight) {
             co_await windowPopup();
             co_return true;
         }

@@ -17,13 +17,14 @@ public:
 
     void add(int field, int key) { m_keys.insert({field, key}); }
     // Whether `key` produced on a control (field 0: on the window outside any control) is an
-    // alert key, of that control or of the window.
-    bool alerts(int field, int key) const {
-        return m_keys.contains({field, key}) || m_keys.contains({0, key});
-    }
+    // alert key, of that control or of the window. The window's right button does not alert on
+    // a list: a right click there is the list's own (it highlights the row under the mouse for
+    // the list's row popup).
+    bool alerts(int field, int key) const;
 
 private:
     std::set<std::pair<int, int>> m_keys;  // (field, key)
+    std::set<int> m_lists;                 // the fields of the window's lists
 };
 
 }  // namespace rt

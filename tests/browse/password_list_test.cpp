@@ -281,6 +281,18 @@ TEST_F(PasswordList, TheWindowsPopupCopiesAndFilters) {
     EXPECT_EQ(win()->contents(field::Clipboard), "user name");
 }
 
+// A right click on the list highlights the row under the mouse and shows the row popup.
+TEST_F(PasswordList, ARightClickOnTheListShowsTheRowPopupForThatRow) {
+    seed({"Alice", "Bob"});
+    open(1);
+    m_windows.choosePopup(0);
+    ASSERT_TRUE(win()->clickMouse(field::List, rt::key::MouseRight, 3));
+    run();
+    ASSERT_EQ(m_windows.popupsShown().size(), 1u);
+    EXPECT_EQ(m_windows.popupsShown().back().itemCount(), 3);
+    EXPECT_EQ(page(), "Bank,Chat,*Mail");
+}
+
 // The entry follows the clipboard once a second, but not while the user types into it;
 // accepting it puts the typed text on the clipboard.
 TEST_F(PasswordList, TheClipboardEntryFollowsTheClipboard) {

@@ -176,6 +176,18 @@ TEST_F(HeadlessMouseTest, ARightClickOnTheListIsReportedEvenWhenNothingMoves) {
     EXPECT_EQ(m_choice, 0);
 }
 
+// The window's right button alerts everywhere but on a list, whose right click stays its own.
+TEST_F(HeadlessMouseTest, TheWindowsRightButtonLeavesTheListsRightClickAlone) {
+    win().addAlertKey(0, key::MouseRight);
+    ASSERT_TRUE(win().clickMouse(Rows, key::MouseRight, 2));
+    EXPECT_EQ(take(),
+              (std::vector<Event>{{EventKind::Selected, Rows}, {EventKind::NewSelection, Rows}}));
+    EXPECT_EQ(win().list(Rows).selectedLine(), 2);
+    ASSERT_TRUE(win().clickMouse(Close, key::MouseRight));
+    EXPECT_EQ(take(), (std::vector<Event>{{EventKind::Selected, Close},
+                                          {EventKind::AlertKey, Close, key::MouseRight}}));
+}
+
 TEST_F(HeadlessMouseTest, AClickOnWhatIsNotThereIsRefused) {
     win().setEnabled(Close, false);
     EXPECT_FALSE(win().clickMouse(Close, key::MouseLeft));
