@@ -11,6 +11,7 @@
 #include "app/data_files.h"
 #include "app/text_field.h"
 #include "bench/paged_list.h"
+#include "bench/password_file.h"
 #include "browse/browse_engine.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
@@ -25,11 +26,6 @@ namespace {
 namespace pw = travoken::passwords;
 namespace field = ui::browse_passwords;
 using app::DataFile;
-
-// The owner passwords openDriverPasswordFile builds the file with, so that the list reads
-// that very file.
-const travoken::OwnerPasswords kBenchOwners{.passwords = "bench-only owner password",
-                                            .users = "bench-only users password"};
 
 // The headless list shows one row per 10 dialog units of its described height.
 constexpr int kDialogUnitsPerRow = 10;
@@ -81,7 +77,7 @@ rt::Task<void> RunEntryList(rt::ThreadContext& context, std::string user, int ro
 class BrowsedList final : public PagedList {
 public:
     BrowsedList(const std::filesystem::path& directory, std::string user, int rows) {
-        app::installDataFiles(m_runtime, kBenchOwners, directory);
+        app::installDataFiles(m_runtime, benchOwnerPasswords(), directory);
         m_runtime.start(
             [user, rows](rt::ThreadContext& context) { return RunEntryList(context, user, rows); });
         m_runtime.scheduler().runReady();

@@ -13,12 +13,11 @@
 
 namespace vtx::bench {
 
-namespace {
-
-// The benchmark's own owner passwords; they encipher only its temporary files.
 travoken::OwnerPasswords benchOwnerPasswords() {
     return {.passwords = "bench-only owner password", .users = "bench-only users password"};
 }
+
+namespace {
 
 class DriverPasswordFile final : public PasswordFile {
 public:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/data_dictionary.h"
 #include "bench/entry_workload.h"
 
 namespace vtx::bench {
@@ -31,6 +32,9 @@ public:
 };
 
 enum class BulkMode { Stream, Transaction };
+
+// The benchmarks' own owner passwords; they encipher only their temporary files.
+travoken::OwnerPasswords benchOwnerPasswords();
 
 // The program's password file (its own declaration, enciphered) in directory, created with
 // its table when missing, through a table handle on a registry of its own.
