@@ -1,0 +1,37 @@
+// The system clipboard through the Qt window system: a secret carries the hint that keeps it
+// out of clipboard managers' history, a plain text does not, and an empty text empties it.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/qt/qt_window_system.h"
+
+namespace rt::qt::test {
+namespace {
+
+TEST(QtClipboard, ASecretIsMarkedForClipboardManagers) {
+    QtWindowSystem system;
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+
+    system.setClipboardText("s3cr\xe9t", ClipboardContent::Secret);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(hint), QByteArray("secret"));
+    EXPECT_EQ(data->text(), QString::fromUtf8("s3cr\u00e9t"));
+    EXPECT_TRUE(system.clipboardHoldsSecret());
+    EXPECT_EQ(system.clipboardText(), "s3cr\xe9t");
+
+    system.setClipboardText("user name");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(hint));
+    EXPECT_FALSE(system.clipboardHoldsSecret());
+
+    system.setClipboardText("s3cret", ClipboardContent::Secret);
+    system.setClipboardText("", ClipboardContent::Secret);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(system.clipboardHoldsSecret());
+}
+
+}  // namespace
+}  // namespace rt::qt::test
