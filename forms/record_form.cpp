@@ -17,8 +17,6 @@
 
 namespace forms {
 
-namespace {}  // namespace
-
 rt::Task<void> RecordForm::run() {
     app::ProcedureCall call(m_context);
     m_request = m_entryRequest = call.request();
@@ -58,8 +56,16 @@ rt::Task<void> RecordForm::run() {
 }
 
 rt::Task<void> RecordForm::handle(rt::Event event) {
+    if (!takeEvent(event)) {
+        const bool finished = co_await engineStep(event);
+        if (!finished) co_return;
+    }
+    eventHandled(event);
+}
+
+rt::Task<bool> RecordForm::engineStep(rt::Event event) {
     rt::Window& win = *m_window;
-    if (app::commonWindowStep(m_context, win, event, m_layout.firstPrompt)) co_return;
+    if (app::commonWindowStep(m_context, win, event, m_layout.firstPrompt)) co_return true;
     switch (event.kind) {
         case rt::EventKind::Completed:
             if (m_request == rt::CallInsert) co_await saveInsert();
@@ -68,7 +74,7 @@ rt::Task<void> RecordForm::handle(rt::Event event) {
         case rt::EventKind::Accepted:
             if (event.field == m_layout.ok) {
                 const bool allowed = co_await okAllowed();
-                if (!allowed) break;
+                if (!allowed) co_return false;
                 if (m_entryRequest == rt::CallInsert || m_entryRequest == rt::CallChange)
                     win.acceptAll();
                 else
@@ -89,6 +95,7 @@ rt::Task<void> RecordForm::handle(rt::Event event) {
         default:
             break;
     }
+    co_return true;
 }
 
 void RecordForm::closeWindow() {

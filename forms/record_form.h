@@ -75,6 +75,12 @@ protected:
     virtual rt::Task<void> saveInsert();
     // The window is closing (close box, Cancel, close down or a save).
     virtual rt::Task<void> closing() { co_return; }
+    // Before the engine handles an event of the open window (any but one that closes it); true
+    // when the form has handled the event itself, so that the engine leaves it alone.
+    virtual bool takeEvent(const rt::Event& /*event*/) { return false; }
+    // After an event's handling has run to its end, by the form or by the engine: after every
+    // event takeEvent() saw, except an OK press that okAllowed() refused.
+    virtual void eventHandled(const rt::Event& /*event*/) {}
 
     void respond(std::int32_t response) { m_response = response; }
     std::int32_t response() const { return m_response; }
@@ -90,6 +96,8 @@ private:
     rt::Task<void> confirmDelete();
     rt::Task<void> saveChange();
     rt::Task<void> handle(rt::Event event);
+    // The engine's own handling; false when it ended early.
+    rt::Task<bool> engineStep(rt::Event event);
 
     rt::ThreadContext& m_context;
     Layout m_layout;

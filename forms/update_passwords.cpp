@@ -1,0 +1,171 @@
+#include "forms/update_passwords.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/clipboard_entry.h"
+#include "app/record_writes.h"
+#include "app/text_field.h"
+#include "forms/record_form.h"
+#include "runtime/clock.h"
+#include "runtime/message_box.h"
+#include "runtime/picture_format.h"
+#include "runtime/program.h"
+#include "runtime/runtime.h"
+#include "runtime/thread_context.h"
+#include "runtime/window.h"
+#include "runtime/window_system.h"
+#include "ui/update_passwords_window.h"
+
+namespace forms {
+
+namespace {
+
+namespace field = ui::update_passwords;
+namespace pw = travoken::passwords;
+namespace us = travoken::users;
+using app::DataFile;
+
+// "Added December 5, 2026  9:05 PM": when an entry was added.
+std::string addedNote(rt::LocalTime now) {
+    const rt::PictureLocale locale;
+    const std::string time = rt::formatTime(rt::minutesOf(now), locale);
+    std::string_view shown = time;
+    shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+    return "Added " + rt::formatDate(rt::dateOf(now), locale) + "  " +
+           std::string(app::TextField::trimmed(shown));
+}
+
+// The size of the variable a control of the description is bound to.
+std::size_t boundSize(const rt::WindowDescription& description, int control) {
+    const auto found =
+        std::ranges::find(description.controls, control, &rt::ControlDescription::field);
+    return static_cast<std::size_t>(found->size);
+}
+
+class PasswordForm final : public RecordForm {
+public:
+    explicit PasswordForm(rt::ThreadContext& context)
+        : RecordForm(context, {.file = DataFile::Passwords,
+                               .description = ui::updatePasswordsWindow(),
+                               .placementSection = "UpdatePasswords",
+                               .insertTitle = "Add Password Information",
+                               .changeTitle = "Change Password Information",
+                               .uniqueKeys = {{pw::kKeyService, "Service"}, {pw::kKeyName, "Name"}},
+                               .sheet = field::Sheet,
+                               .firstPrompt = field::ServicePrompt,
+                               .ok = field::Ok,
+                               .cancel = field::Cancel}) {}
+
+private:
+    app::TextField text(int number) {
+        return app::textField(context(), DataFile::Passwords, number);
+    }
+    vtx::Row& record() { return app::table(context(), DataFile::Passwords).buffer(); }
+
+    // A memo of the buffer, shown without the blanks that pad it in the file, and looked up at
+    // every use: a read may replace the buffer's memos.
+    rt::Binding memo(int number) {
+        vtx::Row& row = record();
+        return {
+            [&row, number] { return std::string(app::TextField::trimmed(row.memos.at(number))); },
+            [&row, number](const std::string& value) { row.memos.at(number) = value; }};
+    }
+
+    std::vector<rt::Binding> bindings() override {
+        return {text(pw::kService).binding(),
+                text(pw::kUrl).binding(),
+                text(pw::kName).binding(),
+                text(pw::kPassword).binding(),
+                text(pw::kConfirmPassword).binding(),
+                memo(pw::kNotes),
+                memo(pw::kMoreNotes),
+                rt::bind(context().program().clipboardText)};
+    }
+
+    // A new entry belongs to the list's user and notes when it was added.
+    rt::Task<bool> prime() override {
+        text(pw::kUser).set(app::textField(context(), DataFile::Users, us::kName).value());
+        record().memos.at(pw::kMoreNotes) = addedNote(context().runtime().clock().now());
+        co_return true;
+    }
+
+    rt::Task<void> opened() override {
+        showClipboard();
+        co_return;
+    }
+
+    rt::Task<bool> okAllowed() override {
+        if (text(pw::kPassword) == text(pw::kConfirmPassword).value()) co_return true;
+        rt::MessageBox mismatch;
+        mismatch.text = "Passwords do not match.";
+        mismatch.caption = "Cannot Save Changes";
+        co_await context().message(mismatch);
+        window().select(field::Ok);
+        co_return false;
+    }
+
+    // The clipboard is shown afresh before and after every event but the clipboard entry's own.
+    bool takeEvent(const rt::Event& event) override {
+        if (event.field != field::Clipboard) showClipboard();
+        if (event.kind != rt::EventKind::Accepted) return false;
+        switch (event.field) {
+            case field::PasteService:
+            case field::PasteUrl:
+            case field::PasteName:
+            case field::PastePassword:
+            case field::PasteNotes:
+            case field::PasteMoreNotes:
+                paste(event.field - 1);
+                return true;
+            case field::CopyService:
+            case field::CopyUrl:
+            case field::CopyName:
+            case field::CopyPassword:
+            case field::CopyNotes:
+            case field::CopyMoreNotes:
+                copy(event.field - 2);
+                return true;
+            case field::Clipboard:
+                // OK's accept-all pass walks this entry too; only the user's own edit goes onto
+                // the clipboard, or OK would replace the clipboard with what the entry shows:
+                // its first 90 characters, or bullets for a secret.
+                if (!window().inAcceptAll()) app::acceptClipboardEntry(context());
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void eventHandled(const rt::Event& event) override {
+        if (event.field != field::Clipboard) showClipboard();
+    }
+
+    void showClipboard() { app::showClipboard(context(), window(), field::Clipboard); }
+
+    // The clipboard's text, cut to the field's size, into the control; pasting a password
+    // leaves its confirmation as it is.
+    void paste(int control) {
+        const std::string pasted = context().windows().clipboardText();
+        window().change(control, pasted.substr(0, boundSize(layout().description, control)));
+    }
+
+    void copy(int control) {
+        const rt::ClipboardContent content =
+            control == field::Password ? rt::ClipboardContent::Secret : rt::ClipboardContent::Plain;
+        app::copyToClipboard(context(), window().contents(control), content);
+    }
+
+    rt::Task<int> deleteRecord() override { return app::DeletePassword(context()); }
+    rt::Task<int> updateRecord() override { return app::UpdatePassword(context()); }
+};
+
+}  // namespace
+
+rt::Task<void> UpdatePasswords(rt::ThreadContext& context) {
+    PasswordForm form(context);
+    co_await form.run();
+}
+
+}  // namespace forms
