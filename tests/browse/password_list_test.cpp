@@ -18,6 +18,7 @@
 #include "tests/app/program_fixture.h"
 #include "ui/browse_passwords_window.h"
 #include "ui/select_users_window.h"
+#include "ui/update_passwords_window.h"
 
 namespace browse::test {
 namespace {
@@ -26,6 +27,7 @@ namespace pw = travoken::passwords;
 namespace us = travoken::users;
 namespace field = ui::browse_passwords;
 namespace picker = ui::select_users;
+namespace form = ui::update_passwords;
 using app::DataFile;
 using rt::EventKind;
 
@@ -93,6 +95,36 @@ protected:
     }
 
     rt::headless::HeadlessWindow* win() const { return window("BROWSEPASSWORDS$QUICKWINDOW"); }
+    rt::headless::HeadlessWindow* formWindow() const {
+        return window("UPDATEPASSWORDS$QUICKWINDOW");
+    }
+
+    // Insert through the password form: the fields typed, then OK.
+    void insert(const std::string& service, const std::string& name) {
+        press(field::Insert);
+        rt::headless::HeadlessWindow* entry = formWindow();
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->type(form::Service, service));
+        ASSERT_TRUE(entry->type(form::Name, name));
+        ASSERT_TRUE(entry->type(form::Password, "pw"));
+        ASSERT_TRUE(entry->type(form::ConfirmPassword, "pw"));
+        ASSERT_TRUE(entry->press(form::Ok));
+        run();
+    }
+    // The user and service of every entry in the file, in service order.
+    std::string entriesOnDisk() {
+        std::string found;
+        EXPECT_EQ(m_entries.startOfKey(pw::kKeyService), vtx::kOk);
+        while (m_entries.next() == vtx::kOk) {
+            const auto text = [&](int number) {
+                return app::TextField(m_entries.buffer(),
+                                      dataFiles().declaration(DataFile::Passwords), number)
+                    .value();
+            };
+            found += (found.empty() ? "" : ",") + text(pw::kUser) + "/" + text(pw::kService);
+        }
+        return found;
+    }
 
     // One column of the rows shown, joined by commas; `*` marks the highlighted row.
     std::string page(int column = 0) const {
@@ -158,6 +190,34 @@ TEST_F(PasswordList, ACancelledPickerClosesTheListBeforeItShowsAnEntry) {
     run();
     EXPECT_EQ(win(), nullptr);
     EXPECT_EQ(m_runtime.threadCount(), 0u);
+}
+
+// An entry inserted through the form belongs to the list's user and is highlighted on the
+// top line; one of the same service and name for the same user is refused (another user may
+// have it); Delete asks first and removes the highlighted entry.
+TEST_F(PasswordList, InsertAndDeleteThroughTheForm) {
+    seed({"Alice", "Bob"});
+    open(2);
+    insert("Aviary", "tom");
+    EXPECT_EQ(formWindow(), nullptr);
+    EXPECT_EQ(page(), "*Aviary,Garden");
+
+    insert("Garden", "tom");  // Bob's already
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    EXPECT_EQ(m_windows.messagesShown().back().caption, "Duplicate Key Error");
+    answer(rt::button::Ok);
+    ASSERT_NE(formWindow(), nullptr) << "the form stays open on the duplicate";
+    ASSERT_TRUE(formWindow()->press(form::Cancel));
+    run();
+    EXPECT_EQ(page(), "*Aviary,Garden");
+
+    highlight(2);
+    press(field::Delete);
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    EXPECT_EQ(m_windows.messagesShown().back().caption, "Confirm Delete");
+    answer(rt::button::Ok);
+    EXPECT_EQ(page(), "*Aviary");
+    EXPECT_EQ(entriesOnDisk(), "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Bob/Aviary");
 }
 
 // Each tab shows the user's entries in its order and keeps the highlighted entry.
