@@ -125,7 +125,11 @@ void ListControl::setRows(const std::vector<Row>& rows) {
         auto* item = new QTreeWidgetItem(m_view);
         for (std::size_t i = 0; i < row.size() && i < m_pictures.size(); ++i) {
             const int column = static_cast<int>(i);
-            item->setText(column, m_pictures[i].show(row[i]));
+            // Trailing blanks pad a field; shown, they would only make the cell elide.
+            QString text = m_pictures[i].show(row[i]);
+            while (text.endsWith(' '))
+                text.chop(1);
+            item->setText(column, text);
             item->setTextAlignment(column, m_alignments[i]);
         }
     }

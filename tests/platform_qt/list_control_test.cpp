@@ -57,6 +57,10 @@ TEST_F(ListControlTest, ColumnsComeFromTheFormatString) {
     EXPECT_EQ(view.header()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_EQ(view.header()->sectionResizeMode(1), QHeaderView::Fixed);
     EXPECT_EQ(view.topLevelItem(2)->text(2), "Carlo");  // through the column's picture
+    // Blanks that pad a field show as nothing, not as an elided run of spaces.
+    m_list->setRows({{"Bank" + std::string(26, ' '), "bank.example" + std::string(78, ' '), ""}});
+    EXPECT_EQ(view.topLevelItem(0)->text(0), "Bank");
+    EXPECT_EQ(view.topLevelItem(0)->text(1), "bank.example");
     EXPECT_EQ(view.topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
