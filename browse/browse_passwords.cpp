@@ -170,8 +170,8 @@ private:
             app::FilterClipboard(context());
             window().display(field::Clipboard);
         } else if (item == kDisplayAllItem) {
-            getHighlighted();
-            co_await app::DisplayAll(context());
+            const bool current = co_await highlightedForAction();
+            if (current) co_await app::DisplayAll(context());
         }
     }
 

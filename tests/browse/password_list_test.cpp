@@ -339,6 +339,13 @@ TEST_F(PasswordList, TheWindowsPopupCopiesAndFilters) {
     run();
     EXPECT_EQ(m_windows.clipboardText(), "user name");
     EXPECT_EQ(win()->contents(field::Clipboard), "user name");
+
+    m_windows.choosePopup(11);  // Display All
+    ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
+    run();
+    rt::headless::HeadlessWindow* all = window("DISPLAYALL$WINDOW");
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(win()->blocked()) << "the show-all window is modal to the list";
 }
 
 // A right click on the list highlights the row under the mouse and shows the row popup.
