@@ -112,6 +112,7 @@ struct ControlDescription {
     bool required = false;     // entry: the accept-all pass stops here while blank
     bool password = false;     // entry: shown as asterisks
     bool isDefault = false;    // button: the one Enter presses
+    bool skip = false;         // left out of the Tab order; still reached by the mouse
     bool readOnly = false;     // text
     bool boxed = false;        // group: frame and caption
     bool transparent = false;  // string: background not painted

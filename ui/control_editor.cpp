@@ -105,6 +105,11 @@ ControlEditor& ControlEditor::readOnly() {
     return *this;
 }
 
+ControlEditor& ControlEditor::skip() {
+    control().skip = true;
+    return *this;
+}
+
 ControlEditor& ControlEditor::boxed() {
     control().boxed = true;
     return *this;

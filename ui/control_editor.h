@@ -33,6 +33,7 @@ public:
     ControlEditor& required();
     ControlEditor& password();
     ControlEditor& makeDefault();
+    ControlEditor& skip();
     ControlEditor& readOnly();
     ControlEditor& boxed();
     ControlEditor& transparent();

@@ -16,17 +16,19 @@ namespace field = update_passwords;
 namespace {
 
 // The paste and copy buttons of `target`, at their x positions on line y, each saying what it
-// does in the status bar and in its tooltip.
+// does in the status bar and in its tooltip. Tab passes them by, from field to field.
 void addPasteAndCopy(DescriptionBuilder& b, int tab, int target, int pasteX, int copyX, int y,
                      const std::string& what) {
     b.add(tab, Button, target + 1, "<")
         .at(pasteX, y, 13, 10)
         .message("Paste " + what)
-        .tooltip("Paste " + what);
+        .tooltip("Paste " + what)
+        .skip();
     b.add(tab, Button, target + 2, ">")
         .at(copyX, y, 13, 10)
         .message("Copy " + what)
-        .tooltip("Copy " + what);
+        .tooltip("Copy " + what)
+        .skip();
 }
 
 }  // namespace

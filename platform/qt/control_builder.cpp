@@ -50,6 +50,7 @@ QWidget* ControlBuilder::build(const QtControl& control, QWidget* parent) const 
     styleWidget(*widget, control.description, m_font, m_described);
     if (!control.description.tooltip.empty())
         widget->setToolTip(fromWindows1252(control.description.tooltip));
+    if (control.description.skip) widget->setFocusPolicy(Qt::ClickFocus);
     place(*widget, control);
     return widget;
 }

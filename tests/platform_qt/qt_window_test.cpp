@@ -14,6 +14,7 @@
 #include "qt_test_support.h"
 #include "runtime/binding.h"
 #include "runtime/key_codes.h"
+#include "ui/update_passwords_window.h"
 
 namespace rt::qt::test {
 namespace {
@@ -112,6 +113,29 @@ TEST_F(QtWindowTest, APromptsHotKeyFocusesTheControlAfterIt) {
     win.peer().widget(Ok)->setFocus();
     win.peer().select(Prompt);
     EXPECT_EQ(win.peer().focus(), Entry);
+}
+
+// The password form's paste and copy buttons are left out of the Tab order: Tab goes from
+// field to field, and a click still presses them.
+TEST_F(QtWindowTest, TabPassesTheControlsLeftOutOfItsOrder) {
+    namespace pw = ui::update_passwords;
+    std::string fields[8];
+    std::vector<Binding> bindings;
+    for (std::string& field : fields)
+        bindings.push_back(bind(field));
+    OpenWindow win(m_system, m_scheduler, ui::updatePasswordsWindow(), std::move(bindings));
+    QWidget* top = win.peer().topWidget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    win.peer().select(pw::Service);
+    for (const int next : {pw::Url, pw::Name, pw::Password}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(win.peer().focus(), next);
+    }
+    win.take();
+    QTest::mouseClick(win.peer().widget(pw::PasteName), Qt::LeftButton);
+    EXPECT_EQ(win.take(EventKind::Accepted),
+              (std::vector<Event>{{EventKind::Accepted, pw::PasteName}}));
 }
 
 TEST_F(QtWindowTest, TypingThatTheControlCannotHoldIsRejectedAndLeavesTheText) {
