@@ -13,6 +13,19 @@ void registerOnce(const std::string& name, std::function<void(benchmark::State&)
         ->Unit(benchmark::kMillisecond);
 }
 
+bool takeFlag(int& argc, char** argv, std::string_view flag) {
+    bool given = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == flag)
+            given = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return given;
+}
+
 int runBenchmarks(int argc, char** argv, const char* program, void (*registerBenchmarks)(),
                   void (*printSummary)()) {
     benchmark::Initialize(&argc, argv);

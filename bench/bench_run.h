@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/results.h"
@@ -39,6 +40,10 @@ void registerForEngines(const Comparison& comparison, const std::vector<Engine>&
                      [=](benchmark::State& state) { run(state, comparison, engine, extra...); });
     }
 }
+
+// Takes a flag of the benchmark's own (e.g. "--small-only") out of the arguments, before
+// Google Benchmark reads them; answers whether it was given.
+bool takeFlag(int& argc, char** argv, std::string_view flag);
 
 // The main function of a benchmark executable: registers the benchmarks, runs those the
 // command line selects, then prints the summary. Returns the exit status; errors are

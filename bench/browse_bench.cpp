@@ -27,7 +27,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -221,24 +220,12 @@ void printSummary() {
     }
 }
 
-// Takes --small-only off the command line, which Google Benchmark reads after it.
-void readOptions(int& argc, char** argv) {
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small-only") == 0)
-            g_smallOnly = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-}
-
 }  // namespace
 
 }  // namespace vtx::bench
 
 int main(int argc, char** argv) {
-    vtx::bench::readOptions(argc, argv);
+    vtx::bench::g_smallOnly = vtx::bench::takeFlag(argc, argv, "--small-only");
     // The lists keep their window placement in a configuration directory of the run's own.
     auto config = std::make_unique<vtx::test::TempDir>();
     setenv("XDG_CONFIG_HOME", config->path().c_str(), 1);

@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -232,23 +231,12 @@ void printSummary() {
     if (small && big) printTarget("list painted 1M / 1k", *big / *small, "<=", 2.0);
 }
 
-void readOptions(int& argc, char** argv) {
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small-only") == 0)
-            g_smallOnly = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-}
-
 }  // namespace
 
 }  // namespace vtx::bench
 
 int main(int argc, char** argv) {
-    vtx::bench::readOptions(argc, argv);
+    vtx::bench::g_smallOnly = vtx::bench::takeFlag(argc, argv, "--small-only");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     auto config = std::make_unique<vtx::test::TempDir>();
     setenv("XDG_CONFIG_HOME", config->path().c_str(), 1);
