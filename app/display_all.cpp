@@ -30,7 +30,7 @@ rt::Task<void> DisplayAll(rt::ThreadContext& context) {
     rt::Window window(
         context, description,
         {text(pw::kUser), text(pw::kService), text(pw::kUrl), text(pw::kName), text(pw::kPassword),
-         rt::bind(row.memos.at(pw::kNotes)), rt::bind(row.memos.at(pw::kMoreNotes))});
+         memoBinding(row, pw::kNotes), memoBinding(row, pw::kMoreNotes)});
     const std::filesystem::path iniFile = rt::userIniPath();
     rt::RestoreWindowPlace(window, iniFile, kPlacementSection);
     while (rt::Event ev = co_await window.accept()) {

@@ -39,4 +39,10 @@ TextField textField(rt::ThreadContext& context, DataFile file, int number) {
     return TextField(table(context, file).buffer(), declaration, number);
 }
 
+rt::Binding memoBinding(vtx::Row& row, int memo) {
+    const auto number = static_cast<std::size_t>(memo);
+    return {[&row, number] { return std::string(TextField::trimmed(row.memos.at(number))); },
+            [&row, number](const std::string& value) { row.memos.at(number) = value; }};
+}
+
 }  // namespace app

@@ -42,4 +42,8 @@ private:
 // Field `number` (from 0, as the data dictionary numbers them) of the thread's buffer.
 TextField textField(rt::ThreadContext& context, DataFile file, int number);
 
+// A memo of a row for a window, shown without the blanks that pad it in the file. The memo is
+// looked up at every use, since a read may replace the row's memos.
+rt::Binding memoBinding(vtx::Row& row, int memo);
+
 }  // namespace app

@@ -64,23 +64,14 @@ private:
     }
     vtx::Row& record() { return app::table(context(), DataFile::Passwords).buffer(); }
 
-    // A memo of the buffer, shown without the blanks that pad it in the file, and looked up at
-    // every use: a read may replace the buffer's memos.
-    rt::Binding memo(int number) {
-        vtx::Row& row = record();
-        return {
-            [&row, number] { return std::string(app::TextField::trimmed(row.memos.at(number))); },
-            [&row, number](const std::string& value) { row.memos.at(number) = value; }};
-    }
-
     std::vector<rt::Binding> bindings() override {
         return {text(pw::kService).binding(),
                 text(pw::kUrl).binding(),
                 text(pw::kName).binding(),
                 text(pw::kPassword).binding(),
                 text(pw::kConfirmPassword).binding(),
-                memo(pw::kNotes),
-                memo(pw::kMoreNotes),
+                app::memoBinding(record(), pw::kNotes),
+                app::memoBinding(record(), pw::kMoreNotes),
                 rt::bind(context().program().clipboardText)};
     }
 

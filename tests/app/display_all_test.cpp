@@ -25,7 +25,8 @@ rt::Task<void> ShowEntry(rt::ThreadContext& ctx, std::string* storedPassword) {
     textField(ctx, DataFile::Passwords, pw::kUser).set("ann");
     textField(ctx, DataFile::Passwords, pw::kService).set("bank");
     textField(ctx, DataFile::Passwords, pw::kPassword).set("s3cret");
-    passwords.buffer().memos[pw::kMoreNotes] = "Added 15/12/2026";
+    // As read from the file: padded with blanks to the memo's size, shown without them.
+    passwords.buffer().memos[pw::kMoreNotes] = "Added 15/12/2026" + std::string(4984, ' ');
     passwords.add();
     co_await DisplayAll(ctx);
     passwords.getByKey(pw::kKeyService);
