@@ -111,7 +111,7 @@ public:
     ErrorCode noMemo();
 
     // Moving without reading. The end tests set end when a read that way would find no row
-    // (the statement's result 1).
+    // (the statement's result 1), and when they fail.
     ErrorCode skip(std::int32_t count);
     ErrorCode atEnd(bool& end);
     ErrorCode atStart(bool& end);
