@@ -167,6 +167,7 @@ ErrorCode Table::readStatistics(std::uint8_t subject, Statistics& statistics) {
             return error;
         if (const ErrorCode error = m_store.recordAt(cursor, record); error != kOk) return error;
     }
+    // A statistics record that is missing (or unreadable) is 5, as for an addition.
     const auto decoded = record ? decodeStatistics(record->data()) : std::nullopt;
     if (!decoded) return kAccessDenied;
     statistics = *decoded;
@@ -305,7 +306,7 @@ ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
     if (const ErrorCode error = checkRow(row); error != kOk) return error;
     if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
     Statistics rows;
-    if (readStatistics(kRowStatistics, rows) != kOk) return kAccessDenied;
+    if (const ErrorCode error = readStatistics(kRowStatistics, rows); error != kOk) return error;
     std::string number;
     if (const ErrorCode error = m_store.issueNumber(number); error != kOk) return error;
     record = *decodeNumber(number);
@@ -322,8 +323,11 @@ ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
         if (const ErrorCode error = m_store.previous(pastPrefix(prefix), last); error != kOk)
             return error;
         bool found = false;
-        if (last && last->key().starts_with(prefix))
-            m_store.position(m_rowAppend, last->key(), found);
+        if (last && last->key().starts_with(prefix)) {
+            if (const ErrorCode error = m_store.position(m_rowAppend, last->key(), found);
+                error != kOk)
+                return error;
+        }
     }
     if (const ErrorCode error =
             m_store.appendAtCursor(m_rowAppend, dataRecordKey(m_number, record), row.image);

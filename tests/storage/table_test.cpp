@@ -201,6 +201,19 @@ TEST_F(TableTest, RemovingARowTakesItsEntriesAndMemos) {
     EXPECT_EQ(rows, 0u);
 }
 
+// Only a missing rows' statistics record makes an addition fail with 5; a damaged file is
+// reported as such. Here another program seems to have committed pages that cannot be read.
+TEST_F(TableTest, AddingPassesOnWhyTheRowCountCannotBeRead) {
+    add(accountRow("ann", "Mail", "a", 1));
+    std::vector<std::uint8_t> bytes = m_disk.contents(kPath);
+    constexpr std::size_t kChangeCountAt = 24;
+    ++bytes[kChangeCountAt];
+    std::fill(bytes.begin() + kHeaderSize, bytes.end(), 0);
+    m_disk.setContents(kPath, bytes);
+    std::uint32_t record = 0;
+    EXPECT_EQ(m_table->add(accountRow("bob", "Bank", "b", 2), record), kInvalidDataFile);
+}
+
 TEST_F(TableTest, OpeningChecksTheStoredDefinition) {
     std::unique_ptr<Table> other;
     EXPECT_EQ(Table::open(*m_store, "NOSUCH", m_descriptors, other), kFileNotFound);
