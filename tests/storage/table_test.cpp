@@ -279,6 +279,7 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
 
     // Damage made through the store directly, as a faulty program could leave it.
     const std::uint32_t table = m_table->number();
+    constexpr std::uint32_t kBeyondIssued = 0x00FFFFFF;
     struct Case {
         const char* phrase;
         std::function<void(Store&)> damage;
@@ -289,6 +290,13 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
          [&](Store& s) { s.insert(keyEntryPrefix(table, 2) + "zzzz" + encodeNumber(999), ""); }},
         {"follows chunk", [&](Store& s) { s.remove(memoChunkKey(table, a, 0, 1)); }},
         {"statistics count", [&](Store& s) { s.remove(dataRecordKey(table, a)); }},
+        // Records of a table the file does not name, or beyond the numbers it has issued.
+        {"belong to no named table", [&](Store& s) { s.remove(tableNameKey("ACCOUNTS")); }},
+        {"belong to no named table", [&](Store& s) { s.insert(dataRecordKey(a, 1), "stray"); }},
+        {"above the issue counter",
+         [&](Store& s) { s.insert(tableNameKey("GHOST"), encodeNumber(kBeyondIssued)); }},
+        {"above the issue counter",
+         [&](Store& s) { s.insert(dataRecordKey(kBeyondIssued, 1), "stray"); }},
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;
