@@ -362,7 +362,8 @@ ErrorCode Table::read(std::uint32_t record, Row& row, bool withMemos) {
     return withMemos ? readMemos(record, row.memos) : kOk;
 }
 
-// Reads every memo of a row in one pass over its chunks.
+// Reads every memo of a row in one pass over its chunks. A memo's chunks are numbered from
+// 0 without a gap, no more than the memo can hold; anything else is a damaged file.
 ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos) {
     const std::size_t count = m_descriptors.memos.size();
     std::vector<std::vector<std::string>> chunks(count);
@@ -371,8 +372,15 @@ ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos
     for (std::string at = prefix;;) {
         if (const ErrorCode error = m_store.next(at, chunk, m_memoRead); error != kOk) return error;
         if (!chunk || !chunk->key().starts_with(prefix)) break;
+        const std::optional<std::uint16_t> sequence = memoChunkSequence(chunk->key());
+        if (!sequence) return kInvalidDataFile;
         const auto memo = static_cast<std::uint8_t>(chunk->key()[kMemoNumberAt]);
-        if (memo < count) chunks[memo].emplace_back(chunk->data());
+        if (memo < count) {
+            std::vector<std::string>& read = chunks[memo];
+            if (*sequence != read.size() || read.size() == maxChunks(m_descriptors.memos[memo]))
+                return kInvalidDataFile;
+            read.emplace_back(chunk->data());
+        }
         at = std::string(chunk->key());
     }
     memos.resize(count);

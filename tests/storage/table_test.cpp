@@ -214,6 +214,37 @@ TEST_F(TableTest, AddingPassesOnWhyTheRowCountCannotBeRead) {
     EXPECT_EQ(m_table->add(accountRow("bob", "Bank", "b", 2), record), kInvalidDataFile);
 }
 
+// A memo's chunks are numbered from 0 without a gap and fit the memo; a row whose chunks
+// do not is read as a damaged file, not as a memo with a piece missing or added.
+TEST_F(TableTest, MemoChunksOutOfSequenceAreDamage) {
+    const std::uint32_t record = add(accountRow("ann", "Mail", "a", 1, std::string(600, 'n')));
+    const std::uint32_t table = m_table->number();
+    struct Case {
+        const char* damage;
+        std::function<void(Store&)> apply;
+    };
+    const Case cases[] = {
+        {"a chunk missing in the middle",
+         [&](Store& s) { s.remove(memoChunkKey(table, record, 0, 1)); }},
+        {"a chunk past what the memo holds",
+         [&](Store& s) { s.insert(memoChunkKey(table, record, 0, 4), ""); }},
+    };
+    for (const Case& c : cases) {
+        test::MemoryDisk copy;
+        copy.setContents(kPath, m_disk.contents(kPath));
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
+        ASSERT_EQ(store->beginWrite(), kOk);
+        c.apply(*store);
+        ASSERT_EQ(store->endOperation(), kOk);
+        std::unique_ptr<Table> damaged;
+        ASSERT_EQ(Table::open(*store, "ACCOUNTS", m_descriptors, damaged), kOk);
+        Row row;
+        EXPECT_EQ(damaged->read(record, row), kInvalidDataFile) << c.damage;
+        EXPECT_EQ(damaged->read(record, row, false), kOk) << c.damage;
+    }
+}
+
 TEST_F(TableTest, OpeningChecksTheStoredDefinition) {
     std::unique_ptr<Table> other;
     EXPECT_EQ(Table::open(*m_store, "NOSUCH", m_descriptors, other), kFileNotFound);
