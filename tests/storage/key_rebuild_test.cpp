@@ -8,9 +8,9 @@
 
 #include "storage/key_codec.h"
 #include "storage/table.h"
+#include "tests/storage/turkish_locale.h"
 #include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
-#include "tests/support/turkish_locale.h"
 
 namespace vtx {
 namespace {
