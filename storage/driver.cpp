@@ -66,7 +66,8 @@ TableHandle::~TableHandle() {
 }
 
 // Only a dynamic index needs B, which is set while the table holds the index built.
-ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t> key) const {
+ErrorCode TableHandle::checkRules(Operation operation, std::optional<std::uint8_t> key,
+                                  bool& quiet) const {
     const State& state = *m_state;
     StateFlags flags = state.flags;
     KeyKind kind = KeyKind::Declared;
@@ -77,7 +78,9 @@ ErrorCode TableHandle::checkKey(Operation operation, std::optional<std::uint8_t>
         flags = built ? flags | StateFlag::Built : flags.without(StateFlag::Built);
     }
     if (const ErrorCode error = checkState(operation, flags, kind); error != kOk) return error;
-    return key && !known ? kUnableToAccessIndex : kOk;
+    if (key && !known) return kUnableToAccessIndex;
+    quiet = conflictsQuietly(operation, flags);
+    return kOk;
 }
 
 bool TableHandle::takeMemoRequest() {

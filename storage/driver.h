@@ -4,7 +4,9 @@
 //
 //   1. first use: build the per-table state (descriptors from the declaration); a failure
 //      is the operation's error and keeps no state
-//   2. checkState: the state flags decide whether the operation may run
+//   2. checkRules: the state flags decide whether the operation may run, and whether it
+//      meets a conflict that makes it do nothing without an error (conflictsQuietly); no
+//      operation checks the flags on its own
 //   3. the operation's work, on the table, its sequence and the record buffer
 //   4. end the store's operation (commit, give up the header lock) while the table is
 //      open, unless stream mode defers it (a store in a transaction commits only with it,
@@ -109,7 +111,7 @@ public:
     ErrorCode noMemo();
 
     // Moving without reading. The end tests set end when a read that way would find no row
-    // (the statement's result 1).
+    // (the statement's result 1), and when they fail.
     ErrorCode skip(std::int32_t count);
     ErrorCode atEnd(bool& end);
     ErrorCode atStart(bool& end);
@@ -243,7 +245,9 @@ private:
     // Runs one operation through the steps above; key is the key the operation uses.
     template <typename Work>
     ErrorCode run(Operation operation, Work&& work, std::optional<std::uint8_t> key = {});
-    ErrorCode checkKey(Operation operation, std::optional<std::uint8_t> key) const;
+    // The state rules for the operation on the key it uses; quiet is set when it may run
+    // but is to do nothing.
+    ErrorCode checkRules(Operation operation, std::optional<std::uint8_t> key, bool& quiet) const;
     // The buffer's value of a blob, or null when the number names no blob.
     std::string* blobValue(std::uint8_t blob);
     // Tries the table lock until it is granted or the time-out (none: no limit) has passed.

@@ -11,8 +11,9 @@ template <typename Work>
 ErrorCode TableHandle::run(Operation operation, Work&& work, std::optional<std::uint8_t> key) {
     ErrorCode error = firstUse();
     if (error != kOk) return error;
-    error = checkKey(operation, key);
-    if (error == kOk) error = work();
+    bool quiet = false;
+    error = checkRules(operation, key, quiet);
+    if (error == kOk && !quiet) error = work();
     if (m_state->store && !defersCommit(operation)) {
         const ErrorCode ended = m_state->store->store->endOperation();
         if (error == kOk) error = ended;

@@ -47,11 +47,14 @@ ErrorCode TableHandle::skip(std::int32_t count) {
     return run(Operation::Skip, [&] { return m_state->sequence->skip(count); });
 }
 
+// A failed end test answers 1, at the end, whatever made it fail.
 ErrorCode TableHandle::atEnd(bool& end) {
+    end = true;
     return run(Operation::AtEnd, [&] { return m_state->sequence->atEnd(Direction::Forward, end); });
 }
 
 ErrorCode TableHandle::atStart(bool& end) {
+    end = true;
     return run(Operation::AtStart,
                [&] { return m_state->sequence->atEnd(Direction::Backward, end); });
 }

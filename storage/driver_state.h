@@ -173,6 +173,7 @@ ErrorCode checkState(Operation operation, StateFlags state, KeyKind key = KeyKin
 
 // Whether the operation, though checkState lets it through, meets a conflict that makes it
 // do nothing and report no error (a lock while locked, a commit without a transaction, ...).
+// The table handle asks it before every operation, with checkState.
 bool conflictsQuietly(Operation operation, StateFlags state);
 
 // The flags after the operation succeeded. Open sets only O: W and X come from the access

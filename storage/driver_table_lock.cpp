@@ -22,9 +22,10 @@ ErrorCode TableHandle::unlockTable() {
     });
 }
 
-// A table that holds its lock already keeps it: the store refuses a byte this program holds.
+// Locking a table this handle has locked, or unlocking one it has not, never gets here
+// (the state rules make both do nothing): the store refuses a byte another table of this
+// program holds, and unlocks whatever byte it is asked to.
 ErrorCode TableHandle::lockTableWork(std::optional<std::uint32_t> timeoutSeconds) {
-    if (m_state->flags.has(StateFlag::Locked)) return kOk;
     const std::uint64_t offset = numberLockOffset(m_state->table->number());
     return retryWhileRefused(
         [&] {

@@ -22,17 +22,16 @@ ErrorCode TableHandle::beginTransaction(std::uint32_t lockTimeoutSeconds) {
     });
 }
 
-// Without T there is no transaction to end: the operation does nothing.
+// Without T there is no transaction to end: the state rules make both do nothing.
 ErrorCode TableHandle::commitTransaction() {
     return run(Operation::Commit, [&] {
-        if (!m_state->flags.has(StateFlag::Transaction)) return kOk;
         return m_registry.transaction().commit(m_registry.transactionControlFile());
     });
 }
 
 ErrorCode TableHandle::rollbackTransaction() {
     return run(Operation::Rollback, [&] {
-        if (m_state->flags.has(StateFlag::Transaction)) m_registry.transaction().rollback();
+        m_registry.transaction().rollback();
         return kOk;
     });
 }

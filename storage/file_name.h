@@ -32,7 +32,8 @@ inline constexpr std::string_view kTableSeparator = "\\!";
 inline constexpr std::string_view kUnnamedTable = "UNNAMED";
 inline constexpr std::size_t kMaxFilePartLength = 143;
 
-// Names compare and are stored upper-cased in ASCII only.
+// Names compare and are stored upper-cased in ASCII only, never by the C library's locale:
+// every name the store matches without regard to case goes through these two.
 std::string asciiUpper(std::string_view text);
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 

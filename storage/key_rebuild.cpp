@@ -12,10 +12,10 @@
 //   3. A dynamic index never touches the file: its entries go to a map of the table.
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <cstddef>
 #include <utility>
 
+#include "storage/file_name.h"
 #include "storage/table.h"
 
 namespace vtx {
@@ -30,13 +30,6 @@ constexpr std::size_t kProgressPages = 40;
 std::optional<std::uint32_t> lower(std::optional<std::uint32_t> a, std::optional<std::uint32_t> b) {
     if (!a || !b) return a ? a : b;
     return std::min(*a, *b);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
 }
 
 std::string_view skipSpaces(std::string_view text) {
@@ -55,7 +48,7 @@ ErrorCode parseComponents(const TableDescriptors& table, std::string_view list,
         if (descending || name.starts_with('+')) name = skipSpaces(name.substr(1));
         const auto field = std::find_if(
             table.fields.begin(), table.fields.end(),
-            [&](const FieldDescriptor& f) { return f.name && sameName(*f.name, name); });
+            [&](const FieldDescriptor& f) { return f.name && sameIgnoringCase(*f.name, name); });
         if (field == table.fields.end()) return kInvalidIndexString;
         if (field->elementCount > 1) return kInvalidFieldType;
         key.components.push_back({field->number, descending});

@@ -62,6 +62,11 @@ bool joinBlob(std::span<const std::string> chunks, std::string& value) {
 
 }  // namespace
 
+std::size_t maxChunks(const MemoDescriptor& memo) {
+    constexpr std::size_t kSequenceNumbers = 65536;
+    return memo.isBlob() ? kSequenceNumbers : (memo.size + kMemoChunkSize - 1) / kMemoChunkSize;
+}
+
 std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view value) {
     // A text memo is as long as its buffer: bytes past its size are not part of it.
     return memo.isBlob() ? cutBlob(value) : cutText(value.substr(0, memo.size));

@@ -28,6 +28,9 @@ inline constexpr std::size_t kBlobLengthSize = 4;
 // Chunk sequence numbers are 16 bits: the largest blob a row can store.
 inline constexpr std::size_t kMaxBlobSize = 65536 * kMemoChunkSize - kBlobLengthSize;
 
+// The most chunks a memo of this declaration is stored in.
+std::size_t maxChunks(const MemoDescriptor& memo);
+
 // The data of the memo's chunks, in sequence order.
 std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view value);
 

@@ -132,10 +132,11 @@ ErrorCode Sequence::skip(std::int32_t count) {
 }
 
 ErrorCode Sequence::atEnd(Direction direction, bool& end) {
+    end = true;
     if (m_mode == Mode::None) return kRecordNotAvailable;
     std::optional<Found> found;
     const ErrorCode error = step(direction, false, found);
-    end = !found;
+    end = error != kOk || !found;
     return error;
 }
 

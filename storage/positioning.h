@@ -69,7 +69,7 @@ public:
     // the buffer, stopping quietly at the end; leaves no current row. 33 outside a sequence.
     ErrorCode skip(std::int32_t count);
     // Whether a read in that direction would find no row, without moving. 33 outside a
-    // sequence.
+    // sequence; end is true whenever the test fails.
     ErrorCode atEnd(Direction direction, bool& end);
 
     // Direct reads leave the sequence where it is; 35 when there is no such row.

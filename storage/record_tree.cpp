@@ -150,14 +150,22 @@ bool RecordTree::stepInLeaf(Cursor& follow, std::string_view key, bool forward, 
     return answer(page, i, out, &follow);
 }
 
+// A step answers a key beyond the one it starts from, or the tree is damaged: separators
+// that lead back to a leaf already passed, or a leaf out of order, would otherwise send a
+// walk round for ever. Every walk over the records (memos, positioning, key walks, rebuilds,
+// checks) rests on this.
 bool RecordTree::next(std::string_view key, Record& out, Cursor* follow) {
-    if (follow && stepInLeaf(*follow, key, true, out)) return true;
-    return onward(key, false, out, follow);
+    const bool found =
+        (follow && stepInLeaf(*follow, key, true, out)) || onward(key, false, out, follow);
+    check(!found || out.key() > key, internal::kTreeInconsistent);
+    return found;
 }
 
 bool RecordTree::atOrAfter(std::string_view key, Record& out) {
     // Only the empty key could name the empty-key record, which is never returned.
-    return onward(key, !key.empty(), out, nullptr);
+    const bool found = onward(key, !key.empty(), out, nullptr);
+    check(!found || out.key() >= key, internal::kTreeInconsistent);
+    return found;
 }
 
 // The first record greater than key (or equal to it, with orEqual), found by a descent.
@@ -189,7 +197,13 @@ bool RecordTree::onward(std::string_view key, bool orEqual, Record& out, Cursor*
 }
 
 bool RecordTree::previous(std::string_view key, Record& out, Cursor* follow) {
-    if (follow && stepInLeaf(*follow, key, false, out)) return true;
+    const bool found = (follow && stepInLeaf(*follow, key, false, out)) || before(key, out, follow);
+    check(!found || out.key() < key, internal::kTreeInconsistent);
+    return found;
+}
+
+// The last record less than key, found by a descent.
+bool RecordTree::before(std::string_view key, Record& out, Cursor* follow) {
     Page* page = &root();
     for (;;) {
         const std::size_t i = lastLess(*page, key);

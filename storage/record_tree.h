@@ -38,7 +38,9 @@ public:
 
     bool find(std::string_view key, Record& out);
     // With a follow cursor, a step from the record the cursor rests on that stays within
-    // its leaf needs no descent; the cursor is left on the record found.
+    // its leaf needs no descent; the cursor is left on the record found. A step that would
+    // answer a key not beyond the one given (not before it, for previous; below it, for
+    // atOrAfter) finds the tree damaged: internal error kTreeInconsistent.
     bool next(std::string_view key, Record& out, Cursor* follow = nullptr);
     bool previous(std::string_view key, Record& out, Cursor* follow = nullptr);
     // The record with this key, or else the first one after it: one descent for both.
@@ -75,6 +77,7 @@ private:
     Page& descend(std::string_view key, int level);
     bool stepInLeaf(Cursor& follow, std::string_view key, bool forward, Record& out);
     bool onward(std::string_view key, bool orEqual, Record& out, Cursor* follow);
+    bool before(std::string_view key, Record& out, Cursor* follow);
     static bool answer(Page& leaf, std::size_t index, Record& out, Cursor* follow);
     void insertAt(Page& page, std::size_t index, Record record);
     void insertAtLevel(Record record, int level);

@@ -167,6 +167,7 @@ ErrorCode Table::readStatistics(std::uint8_t subject, Statistics& statistics) {
             return error;
         if (const ErrorCode error = m_store.recordAt(cursor, record); error != kOk) return error;
     }
+    // A statistics record that is missing (or unreadable) is 5, as for an addition.
     const auto decoded = record ? decodeStatistics(record->data()) : std::nullopt;
     if (!decoded) return kAccessDenied;
     statistics = *decoded;
@@ -305,7 +306,7 @@ ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
     if (const ErrorCode error = checkRow(row); error != kOk) return error;
     if (const ErrorCode error = m_store.beginWrite(); error != kOk) return error;
     Statistics rows;
-    if (readStatistics(kRowStatistics, rows) != kOk) return kAccessDenied;
+    if (const ErrorCode error = readStatistics(kRowStatistics, rows); error != kOk) return error;
     std::string number;
     if (const ErrorCode error = m_store.issueNumber(number); error != kOk) return error;
     record = *decodeNumber(number);
@@ -322,8 +323,11 @@ ErrorCode Table::addRow(const Row& row, std::uint32_t& record, bool deferred) {
         if (const ErrorCode error = m_store.previous(pastPrefix(prefix), last); error != kOk)
             return error;
         bool found = false;
-        if (last && last->key().starts_with(prefix))
-            m_store.position(m_rowAppend, last->key(), found);
+        if (last && last->key().starts_with(prefix)) {
+            if (const ErrorCode error = m_store.position(m_rowAppend, last->key(), found);
+                error != kOk)
+                return error;
+        }
     }
     if (const ErrorCode error =
             m_store.appendAtCursor(m_rowAppend, dataRecordKey(m_number, record), row.image);
@@ -358,7 +362,8 @@ ErrorCode Table::read(std::uint32_t record, Row& row, bool withMemos) {
     return withMemos ? readMemos(record, row.memos) : kOk;
 }
 
-// Reads every memo of a row in one pass over its chunks.
+// Reads every memo of a row in one pass over its chunks. A memo's chunks are numbered from
+// 0 without a gap, no more than the memo can hold; anything else is a damaged file.
 ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos) {
     const std::size_t count = m_descriptors.memos.size();
     std::vector<std::vector<std::string>> chunks(count);
@@ -367,8 +372,15 @@ ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos
     for (std::string at = prefix;;) {
         if (const ErrorCode error = m_store.next(at, chunk, m_memoRead); error != kOk) return error;
         if (!chunk || !chunk->key().starts_with(prefix)) break;
+        const std::optional<std::uint16_t> sequence = memoChunkSequence(chunk->key());
+        if (!sequence) return kInvalidDataFile;
         const auto memo = static_cast<std::uint8_t>(chunk->key()[kMemoNumberAt]);
-        if (memo < count) chunks[memo].emplace_back(chunk->data());
+        if (memo < count) {
+            std::vector<std::string>& read = chunks[memo];
+            if (*sequence != read.size() || read.size() == maxChunks(m_descriptors.memos[memo]))
+                return kInvalidDataFile;
+            read.emplace_back(chunk->data());
+        }
         at = std::string(chunk->key());
     }
     memos.resize(count);

@@ -2,7 +2,9 @@
 // stored definitions.
 #include "storage/table_catalog.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -176,6 +178,44 @@ private:
     std::map<std::uint32_t, std::string> m_rows;
 };
 
+std::uint32_t issueCounter(Store& store) {
+    const auto& counter = store.header().issueCounter;
+    return *decodeNumber(std::string(counter.begin(), counter.end()));
+}
+
+// Every record but the table names and the transaction marker begins with the number of a
+// table the file names, issued by its counter. Visits the first record of each table
+// number, then skips past that number's records.
+ErrorCode checkTableNumbers(Store& store, const std::set<std::uint32_t>& named,
+                            std::uint32_t issued, std::vector<std::string>& problems) {
+    std::optional<Record> record;
+    if (const ErrorCode error = store.next("", record); error != kOk) return error;
+    while (record) {
+        const std::string_view key = record->key();
+        const auto kind = static_cast<std::uint8_t>(key.front());
+        if (kind == kKindTableName || kind == kKindTransactionMarker) return kOk;
+        const auto number = decodeNumber(key.substr(0, std::min(key.size(), kNumberSize)));
+        if (!number) {
+            problems.push_back("record key " + hexOf(key) + " is too short to name a table");
+            if (const ErrorCode error = store.next(key, record); error != kOk) return error;
+            continue;
+        }
+        if (!named.contains(*number)) {
+            problems.push_back("the records of table number " + std::to_string(*number) +
+                               " belong to no named table");
+        }
+        if (*number > issued) {
+            problems.push_back("table number " + std::to_string(*number) +
+                               " lies above the issue counter " + std::to_string(issued));
+        }
+        if (*number == std::numeric_limits<std::uint32_t>::max()) return kOk;
+        if (const ErrorCode error = store.atOrAfter(encodeNumber(*number + 1), record);
+            error != kOk)
+            return error;
+    }
+    return kOk;
+}
+
 }  // namespace
 
 ErrorCode listTables(Store& store, std::vector<StoredTable>& tables) {
@@ -201,6 +241,7 @@ ErrorCode listTables(Store& store, std::vector<StoredTable>& tables) {
 ErrorCode verifyTables(Store& store, std::vector<std::string>& problems) {
     std::vector<StoredTable> tables;
     if (const ErrorCode error = listTables(store, tables); error != kOk) return error;
+    const std::uint32_t issued = issueCounter(store);
     std::set<std::uint32_t> numbers;
     for (const StoredTable& table : tables) {
         if (table.number == 0 || !numbers.insert(table.number).second) {
@@ -208,10 +249,15 @@ ErrorCode verifyTables(Store& store, std::vector<std::string>& problems) {
                                std::to_string(table.number) + " is missing or taken");
             continue;
         }
+        if (table.number > issued) {
+            problems.push_back("table " + table.name + ": its table number " +
+                               std::to_string(table.number) + " lies above the issue counter " +
+                               std::to_string(issued));
+        }
         if (const ErrorCode error = TableCheck(store, table, problems).run(); error != kOk)
             return error;
     }
-    return kOk;
+    return checkTableNumbers(store, numbers, issued, problems);
 }
 
 }  // namespace vtx

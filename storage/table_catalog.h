@@ -23,8 +23,9 @@ struct StoredTable {
 ErrorCode listTables(Store& store, std::vector<StoredTable>& tables);
 
 // Checks the records of every table against its stored definition: the rows' count, the
-// key entries of every complete key against what the rows encode, the memo chunks. One
-// line per defect; none when the tables are sound.
+// key entries of every complete key against what the rows encode, the memo chunks; and
+// that every record belongs to a table the file names, none numbered above the issue
+// counter. One line per defect; none when the tables are sound.
 ErrorCode verifyTables(Store& store, std::vector<std::string>& problems);
 
 }  // namespace vtx

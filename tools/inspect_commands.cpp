@@ -75,7 +75,13 @@ int runTables(Console& console, const std::string& path) {
         }
         const TableDescriptors& d = table.descriptors;
         std::optional<Record> rows;
-        store->find(statisticsKey(table.number, kRowStatistics), rows);
+        if (const ErrorCode error = store->find(statisticsKey(table.number, kRowStatistics), rows);
+            error != kOk) {
+            console.out << '\n';
+            console.err << "vtxtool: " << path << ": reading the row count of " << table.name
+                        << " failed: " << errorText(error) << '\n';
+            return kProblems;
+        }
         const auto statistics = rows ? decodeStatistics(rows->data()) : std::nullopt;
         console.out << "  record " << d.recordLength << " bytes, " << d.fields.size() << " fields, "
                     << d.memos.size() << " memos, " << d.keys.size() << " keys, "

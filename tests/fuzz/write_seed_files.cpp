@@ -9,7 +9,6 @@
 // add to, so that SEED_DIR keeps only what was written here.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "storage/store.h"
 #include "storage/verify.h"
 #include "tests/fuzz/fuzz_password.h"
+#include "tests/fuzz/seed_files.h"
 #include "tests/support/fault_file_io.h"
 
 namespace vtx {
@@ -121,13 +121,6 @@ bool runUnfinished(const std::vector<Operation>& operations, const std::string& 
     return false;
 }
 
-bool writeFile(const fs::path& path, const FileBytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 struct Seed {
     std::string name;
     std::vector<Operation> operations;
@@ -151,10 +144,7 @@ int writeSeeds(const fs::path& seedDir, const fs::path& workDir) {
          0,
          fuzz::kOwnerPassword},
     };
-    for (const fs::path& dir : {seedDir, workDir}) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    fuzz::emptyFolders(seedDir, workDir);
     for (const Seed& seed : seeds) {
         FileBytes bytes;
         const bool made = seed.unfinished ? runUnfinished(seed.operations, seed.password, bytes)
@@ -168,7 +158,7 @@ int writeSeeds(const fs::path& seedDir, const fs::path& workDir) {
             return 1;
         }
         const std::string file = seed.name + ".vtx";
-        if (!writeFile(seedDir / file, bytes) || !writeFile(workDir / file, bytes)) {
+        if (!fuzz::writeFile(seedDir / file, bytes) || !fuzz::writeFile(workDir / file, bytes)) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return 1;
         }

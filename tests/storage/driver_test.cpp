@@ -335,6 +335,26 @@ TEST_F(DriverTest, SkipMovesWithoutReadingAndStopsAtTheEnd) {
     EXPECT_FALSE(end);
 }
 
+// A failed end test answers "at the end": a caller that starts from "not at the end" must
+// not read on.
+TEST_F(DriverTest, FailedEndTestsAnswerAtTheEnd) {
+    TableHandle table = handleOf(m_declaration);
+    const auto expectAtTheEnd = [&](ErrorCode error, const char* state) {
+        for (const auto endTest : {&TableHandle::atEnd, &TableHandle::atStart}) {
+            bool end = false;
+            EXPECT_EQ((table.*endTest)(end), error) << state;
+            EXPECT_TRUE(end) << state;
+        }
+    };
+    expectAtTheEnd(kFileNotOpen, "closed");
+    openWithRows(table, {"ANN"});
+    expectAtTheEnd(kRecordNotAvailable, "without a start form");
+    ASSERT_EQ(table.startOfTable(), kOk);
+    ASSERT_EQ(table.next(), kOk);
+    ASSERT_EQ(table.next(), kRecordNotAvailable);
+    expectAtTheEnd(kRecordNotAvailable, "after a failed read ended the sequence");
+}
+
 TEST_F(DriverTest, SavedPositionsBringBackTheRow) {
     TableHandle table = handleOf(m_declaration);
     openWithRows(table, {"ANN", "BOB", "CAT"});

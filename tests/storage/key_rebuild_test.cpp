@@ -8,6 +8,7 @@
 
 #include "storage/key_codec.h"
 #include "storage/table.h"
+#include "tests/storage/turkish_locale.h"
 #include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
 
@@ -255,6 +256,20 @@ TEST_F(KeyRebuildTest, DynamicIndexesOrderByTheirComponentsInMemory) {
     }
     EXPECT_TRUE(entries(kDynamicKey).empty());
     EXPECT_EQ(m_table->buildDynamicIndex(kNameKey, "Name", nullptr), kInvalidIndexString);
+}
+
+// Component names match field names folded in ASCII, as every name in the store is,
+// whatever the locale the program runs in.
+TEST_F(KeyRebuildTest, ComponentNamesMatchInAnyLocale) {
+    const auto records =
+        addRows({account("ann", "Mail", "zed"), account("bob", "Bank", "amy")}, false);
+    const test::TurkishLocale turkish;
+    if (!turkish.active()) GTEST_SKIP() << "no Turkish locale can be had here";
+    ASSERT_EQ(m_table->buildDynamicIndex(kDynamicKey, "+login, service", nullptr), kOk);
+    std::vector<std::uint32_t> order;
+    for (const auto& [key, record] : m_table->dynamicIndex(kDynamicKey)->entries)
+        order.push_back(record);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{records[1], records[0]}));
 }
 
 // --- Large key values: several batches -----------------------------------------------

@@ -494,6 +494,7 @@ TEST_F(PositioningTest, SequentialReadsNeedASequence) {
     EXPECT_EQ(m_sequence->skip(1), kRecordNotAvailable);
     bool end = false;
     EXPECT_EQ(m_sequence->atEnd(Direction::Forward, end), kRecordNotAvailable);
+    EXPECT_TRUE(end) << "a failed end test answers at the end";
 
     m_sequence->startOfKey(kNameKey);
     ASSERT_EQ(m_sequence->skip(4), kOk);

@@ -201,6 +201,50 @@ TEST_F(TableTest, RemovingARowTakesItsEntriesAndMemos) {
     EXPECT_EQ(rows, 0u);
 }
 
+// Only a missing rows' statistics record makes an addition fail with 5; a damaged file is
+// reported as such. Here another program seems to have committed pages that cannot be read.
+TEST_F(TableTest, AddingPassesOnWhyTheRowCountCannotBeRead) {
+    add(accountRow("ann", "Mail", "a", 1));
+    std::vector<std::uint8_t> bytes = m_disk.contents(kPath);
+    constexpr std::size_t kChangeCountAt = 24;
+    ++bytes[kChangeCountAt];
+    std::fill(bytes.begin() + kHeaderSize, bytes.end(), 0);
+    m_disk.setContents(kPath, bytes);
+    std::uint32_t record = 0;
+    EXPECT_EQ(m_table->add(accountRow("bob", "Bank", "b", 2), record), kInvalidDataFile);
+}
+
+// A memo's chunks are numbered from 0 without a gap and fit the memo; a row whose chunks
+// do not is read as a damaged file, not as a memo with a piece missing or added.
+TEST_F(TableTest, MemoChunksOutOfSequenceAreDamage) {
+    const std::uint32_t record = add(accountRow("ann", "Mail", "a", 1, std::string(600, 'n')));
+    const std::uint32_t table = m_table->number();
+    struct Case {
+        const char* damage;
+        std::function<void(Store&)> apply;
+    };
+    const Case cases[] = {
+        {"a chunk missing in the middle",
+         [&](Store& s) { s.remove(memoChunkKey(table, record, 0, 1)); }},
+        {"a chunk past what the memo holds",
+         [&](Store& s) { s.insert(memoChunkKey(table, record, 0, 4), ""); }},
+    };
+    for (const Case& c : cases) {
+        test::MemoryDisk copy;
+        copy.setContents(kPath, m_disk.contents(kPath));
+        std::unique_ptr<Store> store;
+        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
+        ASSERT_EQ(store->beginWrite(), kOk);
+        c.apply(*store);
+        ASSERT_EQ(store->endOperation(), kOk);
+        std::unique_ptr<Table> damaged;
+        ASSERT_EQ(Table::open(*store, "ACCOUNTS", m_descriptors, damaged), kOk);
+        Row row;
+        EXPECT_EQ(damaged->read(record, row), kInvalidDataFile) << c.damage;
+        EXPECT_EQ(damaged->read(record, row, false), kOk) << c.damage;
+    }
+}
+
 TEST_F(TableTest, OpeningChecksTheStoredDefinition) {
     std::unique_ptr<Table> other;
     EXPECT_EQ(Table::open(*m_store, "NOSUCH", m_descriptors, other), kFileNotFound);
@@ -266,6 +310,7 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
 
     // Damage made through the store directly, as a faulty program could leave it.
     const std::uint32_t table = m_table->number();
+    constexpr std::uint32_t kBeyondIssued = 0x00FFFFFF;
     struct Case {
         const char* phrase;
         std::function<void(Store&)> damage;
@@ -276,6 +321,13 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
          [&](Store& s) { s.insert(keyEntryPrefix(table, 2) + "zzzz" + encodeNumber(999), ""); }},
         {"follows chunk", [&](Store& s) { s.remove(memoChunkKey(table, a, 0, 1)); }},
         {"statistics count", [&](Store& s) { s.remove(dataRecordKey(table, a)); }},
+        // Records of a table the file does not name, or beyond the numbers it has issued.
+        {"belong to no named table", [&](Store& s) { s.remove(tableNameKey("ACCOUNTS")); }},
+        {"belong to no named table", [&](Store& s) { s.insert(dataRecordKey(a, 1), "stray"); }},
+        {"above the issue counter",
+         [&](Store& s) { s.insert(tableNameKey("GHOST"), encodeNumber(kBeyondIssued)); }},
+        {"above the issue counter",
+         [&](Store& s) { s.insert(dataRecordKey(kBeyondIssued, 1), "stray"); }},
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;

@@ -1,6 +1,6 @@
 // verifyFile: files written by the store check as valid; one fault at a time in a valid
-// multi-level file is found and named; an unfinished commit is read through its shadow
-// copies; damaged bytes never crash the checker.
+// multi-level file is found and named, and the store's walks over it end; an unfinished
+// commit is read through its shadow copies; damaged bytes never crash the checker.
 #include "storage/verify.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -274,6 +275,18 @@ const std::vector<Corruption>& corruptions() {
              putU32(&bytes[kPageHeaderSize + 4], getU32(&bytes[kPageHeaderSize + 8]));
          },
          "which the tree already reached"},
+        {"separator leading back to the child before it",
+         [](Bytes& b) {
+             FileImage file(b);
+             const auto number = file.findPage([](const ParsedPage& p) {
+                 return p.header.level > 0 && p.records.size() >= 3 && roomy(p);
+             });
+             const ParsedPage page = file.page(number);
+             std::vector<Record> records = page.records;
+             records[2].child = records[1].child;
+             file.rewrite(number, records, page.header.level);
+         },
+         "which the tree already reached"},
         {"empty-key record missing",
          [](Bytes& b) {
              FileImage file(b);
@@ -298,6 +311,43 @@ TEST(VerifyCorruption, EachFaultIsNamed) {
             [&](const std::string& p) { return p.find(corruption.expected) != std::string::npos; });
         EXPECT_TRUE(named) << "expected \"" << corruption.expected
                            << "\" among:" << problemsOf(report);
+    }
+}
+
+// Every walk a store makes over a damaged tree ends: on the faults above it either reaches
+// the end or fails with 36, never going round (a separator leading back to a leaf already
+// walked hands back a key the walk has passed).
+TEST(VerifyCorruption, StoreWalksEndOnEachFault) {
+    // Beyond this many steps a walk over the file's records is going round.
+    constexpr int kMostSteps = 2 * kTreeRecords;
+    enum class Walk { Forwards, FollowingForwards, Backwards };
+    for (const Corruption& corruption : corruptions()) {
+        for (const Walk walk : {Walk::Forwards, Walk::FollowingForwards, Walk::Backwards}) {
+            SCOPED_TRACE(std::string(corruption.name) + ", walk " +
+                         std::to_string(static_cast<int>(walk)));
+            Bytes bytes = treeFile();
+            corruption.apply(bytes);
+            MemoryDisk disk;
+            disk.setContents(kPath, bytes);
+            std::unique_ptr<FileIo> file;
+            ASSERT_EQ(disk.open(OpenRequest{.path = kPath}, file), 0);
+            std::unique_ptr<Store> store;
+            if (Store::open(std::move(file), StoreOptions{}, store) != kOk) continue;
+            std::optional<Record> record;
+            Cursor follow;
+            std::string at = walk == Walk::Backwards ? std::string(8, '\xFF') : std::string();
+            ErrorCode error = kOk;
+            int steps = 0;
+            for (; steps <= kMostSteps; ++steps) {
+                error = walk == Walk::Forwards            ? store->next(at, record)
+                        : walk == Walk::FollowingForwards ? store->next(at, record, follow)
+                                                          : store->previous(at, record);
+                if (error != kOk || !record) break;
+                at = record->key();
+            }
+            EXPECT_LE(steps, kMostSteps) << "the walk goes round";
+            EXPECT_TRUE(error == kOk || error == kInvalidDataFile) << error;
+        }
     }
 }
 

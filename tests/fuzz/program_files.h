@@ -1,0 +1,54 @@
+// The program's three data files as the table fuzzer and its seed writer use them: the
+// declarations (each enciphered one also plain), and where a declaration's file lies on the
+// in-memory disk, opened through a registry over that disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/data_dictionary.h"
+#include "storage/file_name.h"
+#include "storage/store_registry.h"
+#include "tests/fuzz/fuzz_password.h"
+#include "tests/support/fault_file_io.h"
+
+namespace vtx::fuzz {
+
+inline const std::filesystem::path kProgramDirectory = "/fuzz";
+
+struct ProgramFile {
+    const char* name;
+    Declaration declaration;
+};
+
+inline std::vector<ProgramFile> programFiles() {
+    const travoken::OwnerPasswords plain;
+    const travoken::OwnerPasswords enciphered{kOwnerPassword, kOwnerPassword};
+    return {
+        {"passwords", travoken::passwordsDeclaration(plain)},
+        {"passwords_enciphered", travoken::passwordsDeclaration(enciphered)},
+        {"users", travoken::usersDeclaration(plain)},
+        {"users_enciphered", travoken::usersDeclaration(enciphered)},
+        {"tips", travoken::tipOfTheDayDeclaration()},
+    };
+}
+
+// The path the registry opens for the declaration.
+inline std::string dataFilePath(const Declaration& declaration) {
+    TableName name;
+    parseTableName(declaration.fileName, kProgramDirectory, name);
+    return name.path;
+}
+
+inline StoreRegistry registryOn(test::MemoryDisk& disk) {
+    return StoreRegistry(
+        [disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
+            return disk.open(request, file);
+        },
+        [disk](const std::string& path) mutable { return disk.remove(path); },
+        [disk](const std::string& from, const std::string& to) mutable {
+            return disk.rename(from, to);
+        });
+}
+
+}  // namespace vtx::fuzz
