@@ -8,6 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     libcli11-dev qt6-base-dev qt6-qpa-plugins libsimpleini-dev
+    locales
 )
 
 missing=()
