@@ -64,16 +64,17 @@ class WaitTimeout(AssertionError):
     pass
 
 
-def wait_for(what, condition, timeout=WAIT):
+def wait_for(what, condition, timeout=WAIT, seen=None):
     """Polls condition() until it returns something true and returns that; raises WaitTimeout
-    naming `what` after `timeout` seconds."""
+    naming `what`, and what seen() then tells, after `timeout` seconds."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise WaitTimeout(f"gave up after {timeout:.0f} s waiting for {what}")
+            found = f" (found: {seen()})" if seen else ""
+            raise WaitTimeout(f"gave up after {timeout:.0f} s waiting for {what}{found}")
         time.sleep(POLL)
 
 
@@ -372,11 +373,12 @@ class Program:
         self._alive(f'the window "{plain(title)}"')
         return wait_for(f'the window "{plain(title)}" to appear',
                         lambda: self._alive(f'the window "{plain(title)}"')
-                        and (self.windows(title, role) or [None])[-1], timeout)
+                        and (self.windows(title, role) or [None])[-1], timeout,
+                        seen=lambda: f"windows {self.titles()}")
 
     def wait_gone(self, title, timeout=WAIT):
-        wait_for(f'the window "{plain(title)}" to close',
-                 lambda: not self.windows(title), timeout)
+        wait_for(f'the window "{plain(title)}" to close', lambda: not self.windows(title),
+                 timeout, seen=lambda: f"windows {self.titles()}")
 
     def titles(self):
         return [name_of(w) for w in self.windows()]
@@ -392,15 +394,23 @@ class Program:
                     return focused[0]
             return None
 
-        return wait_for(f'{role.value_nick} of "{plain(window_title)}" to have the focus', ready,
-                        timeout)
+        def focus():
+            app = self.application()
+            return [f"{role_of(n).value_nick} {name_of(n)!r}" for n in (walk(app) if app else [])
+                    if has_state(n, Atspi.StateType.FOCUSED) and not children(n)]
 
-    def table(self, window_title):
+        return wait_for(f'{role.value_nick} of "{plain(window_title)}" to have the focus', ready,
+                        timeout, seen=lambda: f"the focus on {focus()}")
+
+    def table_node(self, window_title):
         window = self.wait_window(window_title)
         lists = find(window, Atspi.Role.TREE) or find(window, Atspi.Role.TABLE)
         if not lists:
             raise AssertionError(f'"{plain(window_title)}" shows no list')
-        return Table(lists[0])
+        return lists[0]
+
+    def table(self, window_title):
+        return Table(self.table_node(window_title))
 
     def wait_table(self, window_title, what, condition, timeout=WAIT):
         """Waits until the window's list satisfies condition(table) and returns the table."""
@@ -411,7 +421,15 @@ class Program:
                 return None
             return table if condition(table) else None
 
-        return wait_for(f'the list of "{plain(window_title)}" to {what}', check, timeout)
+        def rows():
+            try:
+                table = self.table(window_title)
+                return f"rows {table.rows}, highlighted {table.selected}"
+            except AssertionError as error:
+                return str(error)
+
+        return wait_for(f'the list of "{plain(window_title)}" to {what}', check, timeout,
+                        seen=rows)
 
     def control(self, window_title, name, role=Atspi.Role.PUSH_BUTTON):
         matches = find(self.wait_window(window_title), role, plain(name))
@@ -424,9 +442,9 @@ class Program:
         return has_state(self.control(window_title, name, role), Atspi.StateType.ENABLED)
 
     def message(self, title):
-        """The texts of a message box: its labels, in order."""
+        """The text of a message box: its labels, one a line."""
         box = self.wait_window(title)
-        return [text_of(n) for n in find(box, Atspi.Role.LABEL) if text_of(n)]
+        return "\n".join(text_of(n) for n in find(box, Atspi.Role.LABEL) if text_of(n))
 
     # -- input, as a person gives it
 
@@ -438,10 +456,18 @@ class Program:
     def type(self, text):
         self.display.run(["xdotool", "type", "--clearmodifiers", "--delay", "40", "--", text])
 
-    def fill(self, window_title, text, role=Atspi.Role.TEXT):
-        """Types into the control that has the focus in the window, once it has it, and waits
-        until it shows the text (a password entry shows no text to compare)."""
-        entry = self.wait_focus(window_title, role)
+    def fill(self, window_title, text, field=None, role=Atspi.Role.TEXT):
+        """Types into an entry of the window and waits until it shows the text. The entry is
+        the one named by its prompt, `field`, which is clicked first; else the one of that role
+        that has the focus, once it has it."""
+        if field is not None:
+            entry = self.entry(window_title, field)
+            role = role_of(entry)
+            self.click(entry)
+            wait_for(f'the entry "{plain(field)}" of "{plain(window_title)}" to have the focus',
+                     lambda: has_state(entry, Atspi.StateType.FOCUSED))
+        else:
+            entry = self.wait_focus(window_title, role)
         self.type(text)
         if role == Atspi.Role.PASSWORD_TEXT:  # tells nothing of its text but where the caret is
             wait_for(f'the caret of the password entry of "{plain(window_title)}" to stand after '
@@ -450,6 +476,15 @@ class Program:
         else:
             wait_for(f'the entry of "{plain(window_title)}" to show "{text}"',
                      lambda: text_of(entry) == text)
+
+    def entry(self, window_title, field):
+        """The entry of the window that its prompt names: entry("Adding User", "&Name:")."""
+        window = self.wait_window(window_title)
+        for node in walk(window):
+            if role_of(node) in (Atspi.Role.TEXT, Atspi.Role.PASSWORD_TEXT) \
+                    and name_of(node) == plain(field):
+                return node
+        raise AssertionError(f'"{plain(window_title)}" has no entry "{plain(field)}"')
 
     def click(self, node, button=1):
         x, y = centre(node)
@@ -523,8 +558,8 @@ class Clipboard:
         return result.stdout.decode() if result.returncode == 0 else None
 
     def wait(self, expected, timeout=WAIT):
-        wait_for(f"the clipboard to hold {expected!r} (it holds {self.get()!r})",
-                 lambda: self.get() == expected, timeout)
+        wait_for(f"the clipboard to hold {expected!r}", lambda: self.get() == expected, timeout,
+                 seen=lambda: repr(self.get()))
 
     def close(self):
         for owner in self.owners:
@@ -579,16 +614,17 @@ class DataDir:
         """The rows of the file's table through vtxtool export, as CSV dictionaries."""
         return list(csv.DictReader(io.StringIO(self.vtxtool("export", file, "--csv", file=file))))
 
-    def load(self, file, header, rows):
-        """Adds rows to the file's table through vtxtool import (the file must exist)."""
+    def load(self, file, rows):
+        """Adds rows, given as dictionaries by field name, to the file's table through vtxtool
+        import; fields left out are blank. The file must exist."""
+        header = next(csv.reader(io.StringIO(self.vtxtool("export", file, "--csv", file=file))))
         out = io.StringIO()
-        writer = csv.writer(out, lineterminator="\r\n")
-        writer.writerow(header)
+        writer = csv.DictWriter(out, header, restval="", lineterminator="\r\n")
+        writer.writeheader()
         writer.writerows(rows)
-        source = self.path / "import.csv"
+        source = self.path.parent / "import.csv"
         source.write_text(out.getvalue(), encoding="utf-8")
         self.vtxtool("import", file, "--csv", str(source), file=file)
-        source.unlink()
 
 
 def read_ini(path):
@@ -692,6 +728,9 @@ def main():
     e.g. `-k filter` for the scenarios whose names contain "filter"."""
     if os.environ.get("TRAVOKEN_E2E_BUS") != "1":
         os.environ["TRAVOKEN_E2E_BUS"] = "1"
+        # The accessibility bus puts its socket in the runtime directory: one of our own, so
+        # that runs side by side do not meet there.
+        os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="travoken-e2e-bus-")
         script = os.path.abspath(sys.argv[0])
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, script,
                                        *sys.argv[1:]])
@@ -704,4 +743,7 @@ def main():
             sys.exit(f"{tool} is missing: build first (scripts/build.sh build)")
     # Start the accessibility bus now, before any program looks for it.
     Atspi.get_desktop(0)
-    unittest.main(module="__main__", verbosity=2)
+    try:
+        unittest.main(module="__main__", verbosity=2)
+    finally:
+        shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)

@@ -24,9 +24,9 @@ class Users(Scenario):
         program.wait_window("Adding User")
         program.fill("Adding User", name)
         program.keys("Tab")
-        program.fill("Adding User", password, Atspi.Role.PASSWORD_TEXT)
+        program.fill("Adding User", password, role=Atspi.Role.PASSWORD_TEXT)
         program.keys("Tab")
-        program.fill("Adding User", confirmation, Atspi.Role.PASSWORD_TEXT)
+        program.fill("Adding User", confirmation, role=Atspi.Role.PASSWORD_TEXT)
         program.keys("Return")
 
     def test_the_first_opening_of_the_list_adds_the_default_user(self):
