@@ -39,7 +39,7 @@ from pathlib import Path
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TRAVOKEN = Path(os.environ.get("TRAVOKEN", ROOT / "build" / "travoken"))
@@ -107,7 +107,7 @@ def _stop(process, grace=5.0):
 def _states(node):
     try:
         return node.get_state_set()
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return None
 
 
@@ -119,7 +119,7 @@ def has_state(node, state):
 def children(node):
     try:
         return [node.get_child_at_index(i) for i in range(node.get_child_count())]
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return []
 
 
@@ -132,7 +132,7 @@ def walk(node, prune=MENUS):
     yield node
     try:
         role = node.get_role()
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return
     if role in prune:
         return
@@ -144,14 +144,14 @@ def walk(node, prune=MENUS):
 def name_of(node):
     try:
         return node.get_name() or ""
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return ""
 
 
 def role_of(node):
     try:
         return node.get_role()
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return None
 
 
@@ -160,26 +160,15 @@ def text_of(node):
     try:
         if "Text" in node.get_interfaces():
             return Atspi.Text.get_text(node, 0, -1)
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         pass
     return name_of(node)
 
 
 def find(node, role=None, name=None, prune=MENUS):
-    """Descendants of `node` (itself included) with the role and name given; a name given as
-    a compiled pattern must match the whole name."""
-    found = []
-    for each in walk(node, prune):
-        if role is not None and role_of(each) != role:
-            continue
-        if name is not None:
-            actual = name_of(each)
-            if isinstance(name, re.Pattern) and not name.fullmatch(actual):
-                continue
-            if isinstance(name, str) and actual != name:
-                continue
-        found.append(each)
-    return found
+    """Descendants of `node` (itself included) with the role and name given."""
+    return [each for each in walk(node, prune)
+            if (role is None or role_of(each) == role) and (name is None or name_of(each) == name)]
 
 
 def plain(text):
@@ -212,9 +201,8 @@ class Table:
         body = [c for c in cells if role_of(c) == Atspi.Role.TABLE_CELL]
         width = max(len(self.headers), 1)
         self.rows = [[text_of(c) for c in body[i:i + width]] for i in range(0, len(body), width)]
-        self.selected = [i // width for i, c in enumerate(body)
-                         if has_state(c, Atspi.StateType.SELECTED)]
-        self.selected = sorted(set(self.selected))
+        self.selected = sorted({i // width for i, c in enumerate(body)
+                                if has_state(c, Atspi.StateType.SELECTED)})
 
     def column(self, header):
         index = self.headers.index(header)
@@ -353,7 +341,7 @@ class Program:
                 if app is not None and app.get_process_id() == self.process.pid:
                     app.clear_cache()
                     return app
-            except gi.repository.GLib.Error:
+            except GLib.Error:
                 continue
         return None
 
@@ -489,11 +477,6 @@ class Program:
     def click(self, node, button=1):
         x, y = centre(node)
         self.display.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
-
-    def move_frame(self, x, y):
-        """Moves the frame's window on the screen, as the window manager does for a drag."""
-        self.display.run(["xdotool", "search", "--onlyvisible", "--name", "^Travoken$",
-                          "windowmove", "--sync", str(x), str(y)])
 
     def menu(self, *path):
         """Chooses a command from the frame's menu, named by its texts as the window

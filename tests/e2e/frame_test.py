@@ -70,20 +70,20 @@ class Frame(Scenario):
         self.assertEqual(program.wait_exit(), 0)
         self.assertIn("BrowseUsers", self.ini().sections())
 
-    # Fault: the frame comes back higher by its title bar (and a pixel to the left) at every
-    # start, so it climbs off the screen over a few dozen starts.
+    # Fault: at most starts the frame comes back higher by its title bar (and a pixel to the
+    # left), so it climbs off the screen over a few dozen starts. Some starts get it right, so
+    # this takes several.
     @unittest.expectedFailure
     def test_the_frame_reopens_where_it_was_left(self):
         program = self.start()
         program.menu("&File", "E&xit")
         self.assertEqual(program.wait_exit(), 0)
-        left = self.ini()["Main"]
-
-        program = self.start()
-        program.menu("&File", "E&xit")
-        self.assertEqual(program.wait_exit(), 0)
-        self.assertEqual(dict(self.ini()["Main"]), dict(left))
-
+        left = dict(self.ini()["Main"])
+        for start in range(8):
+            program = self.start()
+            program.menu("&File", "E&xit")
+            self.assertEqual(program.wait_exit(), 0)
+            self.assertEqual(dict(self.ini()["Main"]), left, f"after start {start + 2}")
 
 if __name__ == "__main__":
     e2e.main()

@@ -36,14 +36,19 @@ class Passwords(Scenario):
         fields = entry("", "", "", "").keys()
         return [{k: row.get(k, "") for k in fields} for row in self.data.rows(PASSWORDS_FILE)]
 
-    def add(self, program, service, url, name, password, confirmation):
+    def add(self, program, service, url, name, password, confirmation, ok="Return"):
+        """Insert, the form filled in field by field, then OK by Enter (the default button)
+        or by a click."""
         program.keys("Insert")
         program.wait_window(FORM)
         program.wait_focus(FORM, Atspi.Role.TEXT)
         for prompt, text in [("&Service:", service), ("&URL:", url), ("&Name:", name),
                              ("&Password:", password), ("&Confirm Password:", confirmation)]:
             program.fill(FORM, text, field=prompt)
-        program.keys("Return")  # OK is the default button
+        if ok == "Return":
+            program.keys("Return")
+        else:
+            program.click(program.control(FORM, "&OK"))
 
     def with_entries(self):
         """The program started on a password file that holds ENTRIES, loaded with vtxtool."""
@@ -85,17 +90,19 @@ class Passwords(Scenario):
 
     def test_passwords_that_differ_show_one_box_and_store_nothing(self):
         program = self.open_list()
-        self.add(program, "Bank", "bank.example", "me", "Secret", "secret")
-        program.wait_window("Cannot Save Changes")
-        self.assertIn("Passwords do not match.", program.message("Cannot Save Changes"))
-        self.assertEqual(len(program.windows("Cannot Save Changes")), 1)
-        program.keys("Return")
-        program.wait_gone("Cannot Save Changes")
-        self.assertEqual(program.windows("Cannot Save Changes"), [])
-        program.click(program.control(FORM, "Cancel"))
-        program.wait_gone(FORM)
-        self.assertEqual(program.table("Passwords").rows, [])
-        self.assertEqual(self.stored(), [])
+        for how in ["Return", "click"]:
+            with self.subTest(ok=how):
+                self.add(program, "Bank", "bank.example", "me", "Secret", "secret ", ok=how)
+                program.wait_window("Cannot Save Changes")
+                self.assertIn("Passwords do not match.", program.message("Cannot Save Changes"))
+                program.keys("Return")
+                program.wait_gone("Cannot Save Changes")
+                # A second box would hold the form open.
+                program.click(program.control(FORM, "Cancel"))
+                program.wait_gone(FORM)
+                self.assertEqual(program.windows("Cannot Save Changes"), [])
+                self.assertEqual(program.table("Passwords").rows, [])
+                self.assertEqual(self.stored(), [])
 
     def test_tabs_order_the_entries_and_the_locator_moves_the_highlight(self):
         program = self.with_entries()

@@ -62,15 +62,16 @@ class Users(Scenario):
             with self.subTest(name=name, title=title):
                 self.add_user(program, name, password, confirmation)
                 program.wait_window(title)
-                self.assertEqual(len(program.windows(title)), 1)
                 if text is not None:
                     self.assertIn(text, program.message(title))
                 program.keys("Return")
                 program.wait_gone(title)
-                # The form stays open for a correction; Cancel gives up.
+                # The form stays open for a correction; Cancel gives up (a second box would
+                # hold the form open).
                 self.assertTrue(program.windows("Adding User"))
                 program.click(program.control("Adding User", "Cancel"))
                 program.wait_gone("Adding User")
+                self.assertEqual(program.windows(title), [])
                 self.assertEqual(self.data.rows(USERS_FILE), [DEFAULT_USER])
         self.data.check(USERS_FILE)
 
