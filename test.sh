@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test:
-#   build/       the whole project (g++, warnings as errors), all unit tests through CTest
+#   build/       the whole project (g++, warnings as errors), all unit tests and the end-to-end
+#                tests (the program on its own Xvfb) through CTest
 #   build-fuzz/  the storage library and its fuzz targets (clang, libFuzzer), run through CTest
 # Exits non-zero when a build or a test fails.
 set -euo pipefail

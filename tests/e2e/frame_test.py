@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""The frame: the first start, the clipboard filter of the Edit menu, Exit and the placement
+file it leaves, and windows reopening where they were left."""
+
+import unittest
+
+import e2e
+from e2e import USERS_FILE, Atspi, Scenario
+
+
+class Frame(Scenario):
+    def test_first_start_in_an_empty_directory_shows_the_frame_with_its_menus(self):
+        program = self.start()
+        self.assertEqual(program.titles(), ["Travoken"])
+        bar = e2e.find(program.frame(), Atspi.Role.MENU_BAR)[0]
+        self.assertEqual([e2e.name_of(menu) for menu in e2e.children(bar)],
+                         ["File", "Edit", "Window", "Help"])
+        # Nothing is created before a window needs it.
+        self.assertEqual(list(self.data.path.iterdir()), [])
+
+    def test_filter_clipboard_contents_cleans_the_text_on_the_clipboard(self):
+        program = self.start()
+        cases = [
+            # clipboard before, after
+            ("\tuser  name\r\n", "user name"),
+            (" a  b   c ", " a b c"),
+            ("p[a]s{s}_w|o~r^d`\\\u00e9", "password"),
+            ("Mixed-Case 0123 !#$%&'()*+,-./:;<=>?@", "Mixed-Case 0123 !#$%&'()*+,-./:;<=>?@"),
+        ]
+        for before, after in cases:
+            with self.subTest(before=before):
+                self.clipboard.set(before)
+                program.menu("&Edit", "Filter Clipboard Contents")
+                self.clipboard.wait(after)
+
+    def test_exit_ends_with_zero_and_keeps_the_placement_of_every_window_opened(self):
+        program = self.start()
+        program.menu("&File", "Moravent &User Setup")
+        program.wait_window("Users")
+        program.keys("alt+o")  # Cl&ose
+        program.wait_gone("Users")
+        program.menu("&File", "E&xit")
+        self.assertEqual(program.wait_exit(), 0)
+
+        ini = self.ini()
+        expected = {
+            # section: the size of the window description, in dialog units
+            "Main": (400, 220),
+            "BrowseUsers": (200, 121),
+        }
+        self.assertEqual(sorted(ini.sections()), sorted(expected))
+        for section, (width, height) in expected.items():
+            with self.subTest(section=section):
+                place = ini[section]
+                self.assertEqual(place.get("Maximize"), "No")
+                self.assertGreater(int(place.get("XPosit", "0")), 0)
+                self.assertGreater(int(place.get("YPosit", "0")), 0)
+                self.assertEqual((int(place["Width"]), int(place["Height"])), (width, height))
+        self.assertEqual(ini["BrowseUsers"].get("?Browse:1"), "80L(2)|M~Name~@s30@")
+        self.data.check(USERS_FILE)
+
+    # Fault: a list still open when the frame closes never saves its placement; only the
+    # frame's section is written.
+    @unittest.expectedFailure
+    def test_exit_with_a_list_open_keeps_the_placement_of_the_list(self):
+        program = self.start()
+        program.menu("&File", "Moravent &User Setup")
+        program.wait_window("Users")
+        program.menu("&File", "E&xit")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertIn("BrowseUsers", self.ini().sections())
+
+    # Fault: at most starts the frame comes back higher by its title bar (and a pixel to the
+    # left), so it climbs off the screen over a few dozen starts. Some starts get it right, so
+    # this takes several.
+    @unittest.expectedFailure
+    def test_the_frame_reopens_where_it_was_left(self):
+        program = self.start()
+        program.menu("&File", "E&xit")
+        self.assertEqual(program.wait_exit(), 0)
+        left = dict(self.ini()["Main"])
+        for start in range(8):
+            program = self.start()
+            program.menu("&File", "E&xit")
+            self.assertEqual(program.wait_exit(), 0)
+            self.assertEqual(dict(self.ini()["Main"]), left, f"after start {start + 2}")
+
+if __name__ == "__main__":
+    e2e.main()
