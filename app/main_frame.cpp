@@ -8,6 +8,7 @@
 #include "browse/password_list.h"
 #include "browse/user_lists.h"
 #include "runtime/message_box.h"
+#include "runtime/runtime.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
 #include "runtime/window.h"
@@ -56,7 +57,14 @@ rt::Task<void> Main(rt::ThreadContext& context) {
         if (!frame.inAcceptAll()) frame.display();
     };
     while (rt::Event ev = co_await frame.accept()) {
-        if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
+        if (ev.kind == rt::EventKind::CloseDown) break;
+        if (ev.kind == rt::EventKind::CloseWindow) {
+            if (context.runtime().threadCount() == 1) break;
+            // Exit with other windows open closes them first, innermost first, each saving
+            // its place as it does at the end of the session; the frame closes last.
+            context.runtime().closeDown();
+            continue;
+        }
         switch (ev.kind) {
             case rt::EventKind::OpenWindow:
             case rt::EventKind::GainFocus:

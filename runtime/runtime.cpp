@@ -33,11 +33,28 @@ void Runtime::post(int thread, Event event) {
 void Runtime::closeDown() {
     if (m_closingDown) return;
     m_closingDown = true;
-    for (auto thread = m_threads.rbegin(); thread != m_threads.rend(); ++thread) {
-        const std::vector<Window*>& windows = thread->second->openWindows();
-        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-            (*window)->post(EventKind::CloseDown);
-    }
+    for (auto thread = m_threads.rbegin(); thread != m_threads.rend(); ++thread)
+        if (thread->first != m_threads.begin()->first) closeDown(*thread->second);
+    closeFirstWhenAlone();
+}
+
+void Runtime::leave(ThreadContext& context) {
+    m_threads.erase(context.thread());
+    if (m_closingDown) closeFirstWhenAlone();
+}
+
+void Runtime::closeDown(ThreadContext& context) {
+    const std::vector<Window*>& windows = context.openWindows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        (*window)->post(EventKind::CloseDown);
+}
+
+// The first thread's windows (the frame's, whose closing destroys the windows inside it) are
+// told once every other thread has ended.
+void Runtime::closeFirstWhenAlone() {
+    if (m_firstClosingDown || m_threads.size() != 1) return;
+    m_firstClosingDown = true;
+    closeDown(*m_threads.begin()->second);
 }
 
 }  // namespace rt

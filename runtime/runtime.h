@@ -47,15 +47,20 @@ public:
 
     // Asks every procedure to end, as the end of the session does: posts CloseDown to every
     // open window, the newest thread's first and each thread's topmost first. A procedure
-    // takes it only once the procedures it called have returned, so they end innermost first;
-    // the first thread (the frame's) has its turn last. Later calls do nothing.
+    // takes it only once the procedures it called have returned, so they end innermost first.
+    // The first thread (the frame's, which holds the other windows) is told only once every
+    // other thread has ended, so each of them still has its window when it saves its place.
+    // Later calls do nothing.
     void closeDown();
     bool closingDown() const noexcept { return m_closingDown; }
 
     void enrol(ThreadContext& context) { m_threads[context.thread()] = &context; }
-    void leave(ThreadContext& context) { m_threads.erase(context.thread()); }
+    void leave(ThreadContext& context);
 
 private:
+    static void closeDown(ThreadContext& context);
+    void closeFirstWhenAlone();
+
     Program m_program;
     std::unique_ptr<Clock> m_clock = std::make_unique<SystemClock>();
     Slots m_slots;
@@ -63,6 +68,7 @@ private:
     std::map<int, ThreadContext*> m_threads;
     int m_lastThread = 0;
     bool m_closingDown = false;
+    bool m_firstClosingDown = false;
     Scheduler m_scheduler;  // declared last: its tasks are destroyed before everything else
 };
 

@@ -285,10 +285,18 @@ void QtWindow::setText(int field, const std::string& text) {
     m_filling = false;
 }
 
+// A window's place: a document window's frame within the frame's client area; a window of its
+// own by its client area on the screen. The window manager's frame is left out of the latter
+// because its size is known only once the window is shown: a place that counted it would come
+// back shifted by the title bar whenever the window is placed before that.
+QPoint QtWindow::place() const {
+    return m_top->isWindow() ? m_top->geometry().topLeft() : m_top->pos();
+}
+
 Rect QtWindow::geometry(int field) const {
     if (field == 0) {
         if (m_gone) return {};
-        return m_units.toUnits(QRect(m_top->pos(), m_client->size()));
+        return m_units.toUnits(QRect(place(), m_client->size()));
     }
     const QtControl& c = control(field);
     return m_gone || !c.widget ? Rect{} : m_units.toUnits(c.widget->geometry());
@@ -299,12 +307,13 @@ void QtWindow::setGeometry(int field, Rect rect) {
         if (m_gone) return;
         const QRect pixels = m_units.toPixels(rect);
         const QSize size = pixels.size() + (m_top->size() - m_client->size());
-        const bool fixed = m_top->minimumSize() == m_top->maximumSize();
-        m_top->move(pixels.topLeft());
-        if (fixed)
-            m_top->setFixedSize(size);
-        else
+        if (m_top->minimumSize() == m_top->maximumSize()) m_top->setFixedSize(size);
+        if (m_top->isWindow()) {
+            m_top->setGeometry(QRect(pixels.topLeft(), size));
+        } else {
+            m_top->move(pixels.topLeft());
             m_top->resize(size);
+        }
         return;
     }
     QtControl& c = control(field);
@@ -343,7 +352,7 @@ Rect QtWindow::normalRect() const {
 // a layout sizes the client area after the window has been resized.
 void QtWindow::rememberNormalPlace() {
     if (m_top->isMaximized() || m_top->isMinimized()) return;
-    m_normal = QRect(m_top->pos(), m_client->size());
+    m_normal = QRect(place(), m_client->size());
 }
 
 void QtWindow::addAlertKey(int field, int key) {

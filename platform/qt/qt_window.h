@@ -92,6 +92,8 @@ public:
     QWidget* topWidget() const { return m_top; }
     QWidget* client() const { return m_client; }
     QWidget* widget(int field) const;
+    // Where the window is: see geometry(0).
+    QPoint place() const;
     QAction* action(int field) const;
     // The text of a status-bar section, 1-based; empty when the window has no such section.
     QString statusText(int section) const;

@@ -126,6 +126,32 @@ TEST_F(MainFrame, ClosingEndsTheProcedureAndKeepsThePlacementForTheNextStart) {
     EXPECT_EQ(frame()->rect(), (rt::Rect{30, 40, 300, 180}));
 }
 
+// Exit with lists open closes them first, each keeping its place, then the frame.
+TEST_F(MainFrame, ClosingWithListsOpenClosesThemFirstAndKeepsTheirPlaces) {
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
+    const int thread = start();
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::UserSetup}));
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::Passwords}));
+    run();
+    HeadlessWindow* users = m_windows.find("BROWSEUSERS$QUICKWINDOW");
+    HeadlessWindow* passwords = m_windows.find("BROWSEPASSWORDS$QUICKWINDOW");
+    ASSERT_NE(users, nullptr);
+    ASSERT_NE(passwords, nullptr);
+    users->setRect({11, 12, 200, 120});
+    passwords->setRect({21, 22, 390, 200});
+
+    frame()->closeBox();
+    run();
+    EXPECT_FALSE(m_runtime.running(thread));
+    EXPECT_EQ(m_runtime.threadCount(), 0u);
+    rt::IniFile ini(rt::userIniPath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("BrowseUsers", "XPosit"), "11");
+    EXPECT_EQ(ini.value("BrowsePasswords", "XPosit"), "21");
+    EXPECT_NE(ini.value("Main", "XPosit"), "");
+}
+
 TEST_F(MainFrame, EndOfSessionClosesTheFrame) {
     const int thread = start();
     frame()->send({rt::EventKind::CloseDown});

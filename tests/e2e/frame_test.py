@@ -59,9 +59,7 @@ class Frame(Scenario):
         self.assertEqual(ini["BrowseUsers"].get("?Browse:1"), "80L(2)|M~Name~@s30@")
         self.data.check(USERS_FILE)
 
-    # Fault: a list still open when the frame closes never saves its placement; only the
-    # frame's section is written.
-    @unittest.expectedFailure
+    # Exit closes the lists still open first, each saving its placement.
     def test_exit_with_a_list_open_keeps_the_placement_of_the_list(self):
         program = self.start()
         program.menu("&File", "Moravent &User Setup")
@@ -70,10 +68,8 @@ class Frame(Scenario):
         self.assertEqual(program.wait_exit(), 0)
         self.assertIn("BrowseUsers", self.ini().sections())
 
-    # Fault: at most starts the frame comes back higher by its title bar (and a pixel to the
-    # left), so it climbs off the screen over a few dozen starts. Some starts get it right, so
-    # this takes several.
-    @unittest.expectedFailure
+    # The frame comes back where it was left, start after start (a place that counted the
+    # window manager's frame came back higher by the title bar at some starts).
     def test_the_frame_reopens_where_it_was_left(self):
         program = self.start()
         program.menu("&File", "E&xit")

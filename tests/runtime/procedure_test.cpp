@@ -307,8 +307,8 @@ TEST_F(Procedures, ClosingDownEndsEveryProcedureInnermostFirstAndTheFirstThreadL
     start("late", 1);  // its windows open after the close-down began
     run();
     EXPECT_EQ(log, (Log{"splash closes down", "browse inner inner closes down",
-                        "browse inner closes down", "browse closes down", "frame closes down",
-                        "late inner closes down", "late closes down"}));
+                        "browse inner closes down", "browse closes down", "late inner closes down",
+                        "late closes down", "frame closes down"}));
     EXPECT_EQ(runtime.threadCount(), 0u);
     EXPECT_TRUE(windows.windows().empty());
 }
@@ -400,6 +400,35 @@ TEST_F(Procedures, ControlsShowTheirVariablesWhenDisplayedAndWriteThemBackWhenAc
     run();
     EXPECT_EQ(log, (Log{"before display: ''", "after display: 'typed by code'",
                         "name variable: 'changed'", "service variable: 'typed by user'"}));
+}
+
+// Asks the user before it takes its CloseDown, as a list with unsaved work would.
+Task<void> AsksOnCloseDown(ThreadContext& ctx, Log* log) {
+    Window win(ctx, listWindow());
+    while (Event ev = co_await win.accept()) {
+        if (ev.kind != EventKind::CloseDown) continue;
+        MessageBox box;
+        box.text = "Save?";
+        co_await ctx.message(box);
+        log->push_back("list closes down");
+        break;
+    }
+}
+
+// The frame holds the other windows: it is told to close only once the others have ended,
+// however long one of them takes.
+TEST_F(Procedures, ClosingDownTellsTheFirstThreadOnlyOnceTheOthersHaveEnded) {
+    runtime.start([this](ThreadContext& ctx) { return EndsOnCloseDown(ctx, &log, "frame", 0); });
+    runtime.start([this](ThreadContext& ctx) { return AsksOnCloseDown(ctx, &log); });
+    run();
+    runtime.closeDown();
+    run();
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(windows.openMessages(), 1u);
+    windows.answerMessage(button::Ok);
+    run();
+    EXPECT_EQ(log, (Log{"list closes down", "frame closes down"}));
+    EXPECT_EQ(runtime.threadCount(), 0u);
 }
 
 // Shows a message box on the first click and logs its answer.
