@@ -53,9 +53,11 @@ std::int64_t DecimalField::numberIn(std::string_view text) {
     if (at == std::string_view::npos) return 0;
     const bool negative = text[at] == '-';
     if (text[at] == '-' || text[at] == '+') ++at;
+    // Digits beyond what any field holds only keep the number past every field's largest.
+    constexpr std::int64_t kCeiling = (INT64_MAX - 9) / 10;
     std::int64_t number = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        number = std::min<std::int64_t>(number * 10 + (text[at] - '0'), INT64_MAX / 10);
+        number = std::min(number, kCeiling) * 10 + (text[at] - '0');
     return negative ? -number : number;
 }
 

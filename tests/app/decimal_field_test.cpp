@@ -47,7 +47,8 @@ TEST_F(DecimalFieldTest, TextGivesItsLeadingNumberAndOtherwiseZero) {
         const char* text;
         std::int64_t number;
     } const cases[] = {
-        {"3", 3}, {"  124", 124}, {"12ab", 12}, {"-7", -7}, {"+5", 5}, {"x", 0}, {"", 0},
+        {"3", 3},  {"  124", 124}, {"12ab", 12}, {"-7", -7},
+        {"+5", 5}, {"x", 0},       {"", 0},      {"123456789012345678901234567890", 99'999'999'999},
     };
     for (const Case& c : cases) {
         m_field.setText(c.text);
