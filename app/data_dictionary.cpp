@@ -133,7 +133,7 @@ Declaration tipOfTheDayDeclaration() {
     tipId.elementSize = 6;
     d.fields = {record, tipId};
     d.memos = {memo("TIP:TIPDESC", 1000)};
-    d.keys = {key("TIP:KEYTIPID", kUniqueOptionalNoCase | vtx::kKeyUncompared10, {0})};
+    d.keys = {key("TIP:KEYTIPID", kUniqueOptionalNoCase | vtx::kKeyUncompared10, {tips::kTipId})};
     return d;
 }
 

@@ -38,4 +38,10 @@ inline constexpr int kName = 0, kPassword = 1, kConfirmPassword = 2;
 inline constexpr int kKeyName = 0;
 }  // namespace users
 
+namespace tips {
+inline constexpr int kTipId = 0;
+inline constexpr int kKeyTipId = 0;
+inline constexpr int kTipDesc = 0;
+}  // namespace tips
+
 }  // namespace travoken

@@ -71,6 +71,11 @@ void clearRecord(rt::ThreadContext& context, DataFile file) {
     const vtx::Declaration& declaration = dataFiles(context).declaration(file);
     vtx::Row& row = table(context, file).buffer();
     row.image.assign(declaration.fields.front().elementSize, ' ');
+    for (std::size_t i = 1; i < declaration.fields.size(); ++i) {
+        const vtx::FieldDeclaration& field = declaration.fields[i];
+        if (field.typeCode == static_cast<std::uint8_t>(vtx::FieldType::PackedDecimal))
+            row.image.replace(field.offset, field.elementSize, field.elementSize, '\0');
+    }
     row.memos.assign(declaration.memos.size(), std::string());
 }
 

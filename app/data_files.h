@@ -55,7 +55,8 @@ void installDataFiles(rt::Runtime& runtime, const travoken::OwnerPasswords& owne
 DataFiles& dataFiles(rt::ThreadContext& context);
 // The thread's own table handle of the file.
 vtx::TableHandle& table(rt::ThreadContext& context, DataFile file);
-// Clears the thread's record buffer of a file of text fields: spaces throughout, memos empty.
+// Clears the thread's record buffer of a file: text fields blank, numbers 0 (all zero bytes),
+// memos empty.
 void clearRecord(rt::ThreadContext& context, DataFile file);
 
 }  // namespace app

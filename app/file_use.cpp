@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/notices.h"
+#include "app/starter_tips.h"
 #include "runtime/thread_context.h"
 #include "storage/driver.h"
 
@@ -37,6 +38,8 @@ rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
             error = table.open();
             if (error != vtx::kOk)
                 co_await ShowNotice(context, notice::CreatedFileOpenError, error, name);
+            else if (file == DataFile::Tips)
+                addStarterTips(context);
             co_return;
         case vtx::kInvalidRecordDeclaration:
             co_await ShowNotice(context, notice::InvalidFile, error, name);

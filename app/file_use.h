@@ -1,11 +1,11 @@
 // Opening the program's data files for a procedure.
 //
-// OpenOrCreate opens a file shared (read/write, deny none), creating it when it is missing
-// and rebuilding its keys when the user agrees; a file it cannot open ends the program after
-// the notice that says why. FileUse counts a procedure's use of its files in the thread's
-// use counters: open() opens each file whose counter is 0 and counts it; giving the use back
-// (release() or the destructor, whichever way the procedure ends) closes a file whose counter
-// returns to 0.
+// OpenOrCreate opens a file shared (read/write, deny none), creating it when it is missing (a
+// new TipOfTheDay file starts with the starter tips) and rebuilding its keys when the user agrees;
+// a file it cannot open ends the program after the notice that says why. FileUse counts a
+// procedure's use of its files in the thread's use counters: open() opens each file whose counter
+// is 0 and counts it; giving the use back (release() or the destructor, whichever way the procedure
+// ends) closes a file whose counter returns to 0.
 #pragma once
 
 #include <utility>

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "app/about.h"
 #include "app/clipboard_filter.h"
 #include "app/procedure_call.h"
+#include "app/splash.h"
 #include "browse/password_list.h"
 #include "browse/user_lists.h"
 #include "runtime/message_box.h"
@@ -51,6 +53,7 @@ rt::Task<void> Main(rt::ThreadContext& context) {
 
     rt::Window frame(context, description);
     rt::RestoreWindowPlace(frame, iniFile, kPlacementSection);
+    int splash = 0;  // the splash's thread, until the first menu command closes it
 
     // The refresh step of every window: nothing while an accept-all pass runs.
     auto refresh = [&frame] {
@@ -67,6 +70,9 @@ rt::Task<void> Main(rt::ThreadContext& context) {
         }
         switch (ev.kind) {
             case rt::EventKind::OpenWindow:
+                splash = context.start(Splash);
+                refresh();
+                break;
             case rt::EventKind::GainFocus:
             case rt::EventKind::Sized:
                 refresh();
@@ -78,12 +84,18 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                 break;
             case rt::EventKind::Accepted:
                 if (ev.field >= 0) break;
+                if (splash != 0) {
+                    context.runtime().post(splash, {rt::EventKind::CloseWindow});
+                    splash = 0;
+                }
                 if (ev.field == ui::main_frame::FilterClipboard) {
                     FilterClipboard(context);
                 } else if (ev.field == ui::main_frame::Passwords) {
                     context.start(browse::BrowsePasswords);
                 } else if (ev.field == ui::main_frame::UserSetup) {
                     context.start(browse::BrowseUsers);
+                } else if (ev.field == ui::main_frame::Tips) {
+                    context.start(About);
                 } else {
                     co_await context.message(notYetAvailable(itemText(description, ev.field)));
                 }

@@ -7,6 +7,7 @@
 #include "app/file_use.h"
 #include "app/notices.h"
 #include "app/procedure_call.h"
+#include "app/record_field.h"
 #include "app/text_field.h"
 #include "runtime/ini_file.h"
 #include "runtime/message_box.h"
@@ -117,9 +118,9 @@ rt::Task<bool> BrowseEngine::highlightedForAction() {
 }
 
 void BrowseEngine::locate(const std::string& value) {
-    app::textField(m_context, m_layout.file, order().stepField).set(value);
+    app::setFieldText(m_context, m_layout.file, order().stepField, value);
     if (order().locatorBlanks)
-        app::textField(m_context, m_layout.file, *order().locatorBlanks).set("");
+        app::setFieldText(m_context, m_layout.file, *order().locatorBlanks, "");
     resetToKey(Reset::OnKeyValues);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/data_files.h"
 #include "app/notices.h"
+#include "app/record_field.h"
 #include "app/text_field.h"
 #include "app/window_steps.h"
 #include "browse/browse_engine.h"
@@ -172,13 +173,17 @@ void BrowseEngine::setScrollBar() {
         return;
     }
     if (!list().scrollBarShown()) list().setScrollBarShown(true);
-    const app::TextField field = app::textField(m_context, m_layout.file, order().stepField);
-    const std::string value = field.value();
+    const std::string value = app::fieldText(m_context, m_layout.file, order().stepField);
+    const bool numbers = app::isNumberField(m_context, m_layout.file, order().stepField);
+    auto atOrAfter = [&](const std::string& step) {
+        if (numbers) return app::DecimalField::numberIn(step) >= app::DecimalField::numberIn(value);
+        const std::size_t width = std::max(value.size(), step.size());
+        return comparable(step, width) >= comparable(value, width);
+    };
     const auto& steps = orderState().steps;
     m_thumb = kThumbSteps + 1;
     for (int i = 0; i < kThumbSteps; ++i) {
-        const std::size_t width = std::max(value.size(), steps[i].size());
-        if (comparable(steps[i], width) >= comparable(value, width)) {
+        if (atOrAfter(steps[i])) {
             m_thumb = i == 0 ? 0 : i + 1;
             break;
         }

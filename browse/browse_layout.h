@@ -3,8 +3,10 @@
 // few hooks of BrowseEngine it needs; the engine does the rest.
 //
 // Field numbers count from 0 as the data dictionary numbers a file's fields; key numbers as
-// the declaration lists its keys. A page row holds the columns' values in column order, then
-// the current order's range field, then the record position.
+// the declaration lists its keys. An order's step field is text or a number: a number key's
+// thumb steps evenly from the first record's number to the last's, and its locator reads the
+// typed character as a number (a digit gives its value). A page row holds the columns' values in
+// column order, then the current order's range field, then the record position.
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,11 @@
 // when the page is empty.
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "app/data_files.h"
 #include "app/notices.h"
+#include "app/record_field.h"
 #include "app/text_field.h"
 #include "app/wait_cursor.h"
 #include "browse/browse_engine.h"
@@ -249,11 +251,20 @@ void BrowseEngine::buildStepTable() {
             readFailed(error);
             return;
         }
-        ends[last ? 1 : 0] = app::textField(m_context, m_layout.file, order().stepField).value();
+        ends[last ? 1 : 0] = app::fieldText(m_context, m_layout.file, order().stepField);
+    }
+    std::array<std::string, kThumbSteps>& steps = orderState().steps;
+    if (app::isNumberField(m_context, m_layout.file, order().stepField)) {
+        // Each step is stored as the field would hold it: a whole number.
+        const std::array<double, kThumbSteps> numbers =
+            numberSteps(std::stod(ends[0]), std::stod(ends[1]));
+        for (int i = 0; i < kThumbSteps; ++i)
+            steps[i] = std::to_string(std::llround(numbers[i]));
+        return;
     }
     const vtx::Declaration& declaration = app::dataFiles(m_context).declaration(m_layout.file);
     const std::size_t width = declaration.fields.at(order().stepField + 1).elementSize;
-    orderState().steps = textSteps(ends[0], ends[1], width);
+    steps = textSteps(ends[0], ends[1], width);
 }
 
 void BrowseEngine::restoreRangeValues() {
@@ -277,7 +288,7 @@ void BrowseEngine::rowToRecord() {
         if (column.memo)
             buffer.memos.at(column.number) = row.columns[i];
         else
-            app::textField(m_context, m_layout.file, column.number).set(row.columns[i]);
+            app::setFieldText(m_context, m_layout.file, column.number, row.columns[i]);
     }
     if (const std::optional<Range>& range = order().range)
         app::textField(m_context, m_layout.file, range->field).set(row.range);
@@ -287,22 +298,27 @@ PageRow BrowseEngine::recordToRow() {
     PageRow row;
     const vtx::Row& buffer = app::table(m_context, m_layout.file).buffer();
     for (const Column& column : m_layout.columns)
-        row.columns.push_back(
-            column.memo ? buffer.memos.at(column.number)
-                        : app::textField(m_context, m_layout.file, column.number).value());
+        row.columns.push_back(column.memo
+                                  ? buffer.memos.at(column.number)
+                                  : app::fieldText(m_context, m_layout.file, column.number));
     if (const std::optional<Range>& range = order().range)
         row.range = app::textField(m_context, m_layout.file, range->field).value();
     row.position = m_view->position();
     return row;
 }
 
-// The list shows the page: the shown columns of each row, the current row highlighted.
+// The list shows the page: the shown columns of each row (a memo without the blanks that pad
+// it in the file), the current row highlighted.
 void BrowseEngine::showPage() {
     std::vector<rt::ListPeer::Row> rows;
     for (const PageRow& page : m_page) {
         rt::ListPeer::Row& shown = rows.emplace_back();
-        for (std::size_t i = 0; i < m_layout.columns.size(); ++i)
-            if (m_layout.columns[i].shown) shown.push_back(page.columns[i]);
+        for (std::size_t i = 0; i < m_layout.columns.size(); ++i) {
+            const Column& column = m_layout.columns[i];
+            if (!column.shown) continue;
+            const std::string& value = page.columns[i];
+            shown.emplace_back(column.memo ? app::TextField::trimmed(value) : value);
+        }
     }
     list().setRows(rows);
     list().setSelectedLine(m_currentRow);

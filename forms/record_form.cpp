@@ -135,6 +135,11 @@ rt::Task<void> RecordForm::saveInsert() {
         closeWindow();
         co_return;
     }
+    co_await insertFailed(error);
+}
+
+rt::Task<void> RecordForm::insertFailed(vtx::ErrorCode error) {
+    vtx::TableHandle& table = app::table(m_context, m_layout.file);
     if (error == vtx::kCreatesDuplicateKey) {
         for (const UniqueKey& key : m_layout.uniqueKeys) {
             bool duplicate = false;

@@ -20,6 +20,7 @@
 #include "runtime/event.h"
 #include "runtime/task.h"
 #include "runtime/window_description.h"
+#include "storage/error_codes.h"
 
 namespace rt {
 class ThreadContext;
@@ -73,6 +74,9 @@ protected:
     virtual rt::Task<bool> okAllowed() { co_return true; }
     // The save step of an insert; the engine's adds the buffer.
     virtual rt::Task<void> saveInsert();
+    // Tells the user why writing a new record failed and stays in the form: a duplicate of
+    // the first unique key that reports one, any other error as an insert error.
+    rt::Task<void> insertFailed(vtx::ErrorCode error);
     // The window is closing (close box, Cancel, close down or a save).
     virtual rt::Task<void> closing() { co_return; }
     // Before the engine handles an event of the open window (any but one that closes it); true

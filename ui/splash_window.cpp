@@ -1,5 +1,6 @@
-// A centred dialog with no frame: two bevelled panels and the splash picture at its natural
-// size. The procedure sets its timer and its mouse alert keys when it opens.
+// A centred dialog with no frame: two bevelled panels and the splash picture, scaled to fill
+// the inner panel whatever its size in pixels. The procedure sets its timer and its mouse
+// alert keys when it opens.
 #include "ui/splash_window.h"
 
 #include "ui/description_builder.h"
@@ -19,7 +20,7 @@ rt::WindowDescription splashWindow() {
     DescriptionBuilder b(window);
     b.add(Panel, field::OuterPanel).at(0, 0, 283, 200);
     b.add(Panel, field::InnerPanel).at(5, 4, 272, 191);
-    b.add(Image, field::Picture, "MORAVSPL.GIF").at(9, 7);
+    b.add(Image, field::Picture, "MORAVSPL.GIF").at(9, 7, 265, 186);
     return window;
 }
 

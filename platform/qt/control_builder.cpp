@@ -17,6 +17,13 @@
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_text.h"
 
+// The pictures are compiled into this static library; a program keeps them only when its code
+// registers them (outside any namespace, as Qt's macro requires).
+static bool registerPictures() {
+    Q_INIT_RESOURCE(images);
+    return true;
+}
+
 namespace rt::qt {
 
 namespace {
@@ -38,6 +45,10 @@ QFrame* frame(QWidget* parent, int shape, int shadow) {
     built->setFrameStyle(shape | shadow);
     return built;
 }
+
+// The pictures a description names are the program's own resources, under their names
+// (platform/qt/resources): nothing is read from the current directory.
+const QString kPictures = QStringLiteral(":/images/");
 
 // Characters an entry without a width in its picture is sized for.
 constexpr int kDefaultEntryChars = 20;
@@ -109,7 +120,8 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
         case ControlKind::Image: {
             auto* image = new QLabel(parent);
             image->setScaledContents(true);
-            if (!d.bound() && !d.text.empty()) image->setPixmap(QPixmap(text));
+            [[maybe_unused]] static const bool registered = registerPictures();
+            if (!d.bound() && !d.text.empty()) image->setPixmap(QPixmap(kPictures + text));
             return image;
         }
         case ControlKind::Panel:

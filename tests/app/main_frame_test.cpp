@@ -1,5 +1,5 @@
-// The frame procedure driven headless: menu commands, closing, and the frame's placement kept
-// in section "Main" of the user's INI file.
+// The frame procedure driven headless: the splash it starts, menu commands, closing, and the
+// frame's placement kept in section "Main" of the user's INI file.
 #include "app/main_frame.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     EXPECT_EQ(frame()->title(), "Travoken");
 
     for (int command : {ui::main_frame::PrintByService, ui::main_frame::PrintByUrl,
-                        ui::main_frame::PrintByName, ui::main_frame::Tips}) {
+                        ui::main_frame::PrintByName}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
         run();
         ASSERT_EQ(m_windows.openMessages(), 1u) << command;
@@ -52,7 +52,7 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
         EXPECT_TRUE(m_runtime.running(thread));
     }
     const auto& shown = m_windows.messagesShown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, "\"by Service\" is not available in this version of Travoken yet.");
     EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
 }
@@ -89,6 +89,35 @@ TEST_F(MainFrame, UserSetupOpensTheUserListOnAThreadOfItsOwn) {
     run();
     EXPECT_EQ(m_windows.find("BROWSEUSERS$QUICKWINDOW"), nullptr);
     EXPECT_TRUE(m_runtime.running(frameThread));
+}
+
+TEST_F(MainFrame, TheSplashOpensWithTheFrameAndTheFirstCommandClosesIt) {
+    start();
+    HeadlessWindow* splash = m_windows.find("SPLASH$WINDOW");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->owner(), nullptr) << "the splash runs on a thread of its own";
+    EXPECT_EQ(m_runtime.threadCount(), 2u);
+
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::FilterClipboard}));
+    run();
+    EXPECT_EQ(m_windows.find("SPLASH$WINDOW"), nullptr);
+    EXPECT_EQ(m_runtime.threadCount(), 1u);
+}
+
+TEST_F(MainFrame, TipsOpensTheTipWindowOnAThreadOfItsOwnEachTime) {
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
+    start();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::Tips}));
+        run();
+    }
+    int windows = 0;
+    for (const HeadlessWindow* window : m_windows.windows())
+        windows += window->label() == "ABOUT$WINDOW";
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(m_runtime.threadCount(), 3u);
+    EXPECT_FALSE(frame()->blocked());
 }
 
 TEST_F(MainFrame, FilterClipboardCleansTheClipboardAndRemembersTheText) {
