@@ -38,9 +38,14 @@ void Runtime::closeDown() {
     closeFirstWhenAlone();
 }
 
+// Once the last thread has ended the close-down is over: a procedure started later runs as
+// in a fresh program.
 void Runtime::leave(ThreadContext& context) {
     m_threads.erase(context.thread());
-    if (m_closingDown) closeFirstWhenAlone();
+    if (m_threads.empty())
+        m_closingDown = m_firstClosingDown = false;
+    else if (m_closingDown)
+        closeFirstWhenAlone();
 }
 
 void Runtime::closeDown(ThreadContext& context) {

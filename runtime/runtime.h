@@ -50,7 +50,7 @@ public:
     // takes it only once the procedures it called have returned, so they end innermost first.
     // The first thread (the frame's, which holds the other windows) is told only once every
     // other thread has ended, so each of them still has its window when it saves its place.
-    // Later calls do nothing.
+    // Later calls do nothing until the last thread has ended.
     void closeDown();
     bool closingDown() const noexcept { return m_closingDown; }
 

@@ -11,7 +11,9 @@ from e2e import USERS_FILE, Atspi, Scenario
 class Frame(Scenario):
     def test_first_start_in_an_empty_directory_shows_the_frame_with_its_menus(self):
         program = self.start()
-        self.assertEqual(program.titles(), ["Travoken"])
+        # The frame, and the splash (a window without a title) over it.
+        self.assertEqual(program.titles()[0], "Travoken")
+        self.assertIn("", program.titles())
         bar = e2e.find(program.frame(), Atspi.Role.MENU_BAR)[0]
         self.assertEqual([e2e.name_of(menu) for menu in e2e.children(bar)],
                          ["File", "Edit", "Window", "Help"])
@@ -46,6 +48,7 @@ class Frame(Scenario):
         expected = {
             # section: the size of the window description, in dialog units
             "Main": (400, 220),
+            "Splash": (283, 200),  # closed by the first menu command
             "BrowseUsers": (200, 121),
         }
         self.assertEqual(sorted(ini.sections()), sorted(expected))
