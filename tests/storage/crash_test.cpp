@@ -4,10 +4,16 @@
 // verifies as it stands, reopening shows the last completed commit or the interrupted one,
 // whole, and the next write settles the file. Once a cut of a commit leaves its new state,
 // every later cut of it does too, and a commit whose last flush went through is durable.
+//
+// A power loss drops every write not yet flushed, or, harsh, keeps some of them and tears
+// others at a sector boundary (fault_file_io.h). Harsh power losses run at every cut point
+// with seeds 1 to kHarshSeeds; a failure names the commit, the cut point, the seed and what
+// became of each unflushed write.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,9 @@ using test::RecordMap;
 
 const std::string kPath = "CRASH.VTX";
 const std::string kMarker = "\xFE marker";  // sorts after every key of the workload
+// Harsh power losses tried at each cut point: enough to keep, drop and tear each of the few
+// writes a cut leaves unflushed in many combinations, within a few seconds.
+constexpr std::uint64_t kHarshSeeds = 64;
 
 // What one commit of the workload does, from a run without faults.
 struct CommitTrace {
@@ -40,14 +49,27 @@ struct CommitTrace {
 // What a store opened after a fault shows: the last completed commit or the interrupted one.
 enum class State { Old, New };
 
-FaultPlan powerLossAfter(bool flush, std::uint64_t n) {
+// A power loss after write or flush n that drops what is unflushed, or with a seed a harsh one.
+FaultPlan powerLossAfter(bool flush, std::uint64_t n, std::optional<std::uint64_t> harshSeed = {}) {
     FaultPlan plan;
     (flush ? plan.powerLossAfterFlush : plan.powerLossAfterWrite) = n;
+    plan.harshPowerLoss = harshSeed.has_value();
+    plan.harshSeed = harshSeed.value_or(0);
     return plan;
 }
 
 std::string cutName(bool flush, std::uint64_t n, std::uint64_t count) {
     return (flush ? "flush " : "write ") + std::to_string(n) + " of " + std::to_string(count);
+}
+
+std::string harshName(std::optional<std::uint64_t> harshSeed) {
+    return harshSeed ? ", harsh power loss of seed " + std::to_string(*harshSeed) : "";
+}
+
+// What a harsh power loss kept of the unflushed writes, for a failure's message.
+std::string keptByPowerLoss(const MemoryDisk& disk, std::optional<std::uint64_t> harshSeed) {
+    return harshSeed ? "unflushed when the power went:\n" + test::describe(disk.lastPowerLoss())
+                     : "";
 }
 
 struct WriteFault {
@@ -155,13 +177,39 @@ protected:
     }
 
     void cutByPowerLoss(std::size_t commit, bool flush, std::uint64_t n, bool mustBeNew,
-                        State& found) {
+                        State& found, std::optional<std::uint64_t> harshSeed = {}) {
         const CommitTrace& trace = m_traces[commit];
         SCOPED_TRACE(m_workload[commit].name + ", power lost after " +
-                     cutName(flush, n, flush ? trace.flushes : trace.writes));
+                     cutName(flush, n, flush ? trace.flushes : trace.writes) +
+                     harshName(harshSeed));
         MemoryDisk disk;
-        ASSERT_NO_FATAL_FAILURE(cutCommit(disk, commit, powerLossAfter(flush, n)));
+        ASSERT_NO_FATAL_FAILURE(cutCommit(disk, commit, powerLossAfter(flush, n, harshSeed)));
+        SCOPED_TRACE(keptByPowerLoss(disk, harshSeed));
         expectRecovered(disk, trace, mustBeNew, found);
+    }
+
+    // Every cut point of one commit's writes or flushes: first the power loss that drops what
+    // is unflushed, which tells whether the commit point was passed, then the harsh ones,
+    // which must then keep the new state too. Stops at the first cut that fails.
+    void harshCutsOfCommit(std::size_t commit, bool flush, int& cuts) {
+        const CommitTrace& trace = m_traces[commit];
+        const std::uint64_t count = flush ? trace.flushes : trace.writes;
+        bool committed = false;
+        for (std::uint64_t n = 1; n <= count; ++n) {
+            State dropped = State::Old;
+            if (!cutSucceeds([&] {
+                    cutByPowerLoss(commit, flush, n, committed || (flush && n == count), dropped);
+                })) {
+                return;
+            }
+            committed |= dropped == State::New;
+            for (std::uint64_t seed = 1; seed <= kHarshSeeds; ++seed) {
+                ++cuts;
+                State found = State::Old;
+                if (!cutSucceeds([&] { cutByPowerLoss(commit, flush, n, committed, found, seed); }))
+                    return;
+            }
+        }
     }
 
     // The file as the first power loss that leaves the commit unfinished leaves it.
@@ -194,21 +242,51 @@ protected:
     // A power loss while recovery copies the shadow area into place leaves the shadow area
     // announced: the next recovery starts over and still completes the commit.
     void cutRecovery(std::size_t commit, const std::vector<std::uint8_t>& interrupted, bool flush,
-                     std::uint64_t n) {
+                     std::uint64_t n, std::optional<std::uint64_t> harshSeed) {
         SCOPED_TRACE("power lost after recovery " + std::string(flush ? "flush " : "write ") +
-                     std::to_string(n));
+                     std::to_string(n) + harshName(harshSeed));
         MemoryDisk disk;
         disk.setContents(kPath, interrupted);
         std::unique_ptr<Store> store;
         ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
-        disk.setFaultPlan(powerLossAfter(flush, n));
+        disk.setFaultPlan(powerLossAfter(flush, n, harshSeed));
         store->beginWrite();
         store->endOperation();
         ASSERT_TRUE(disk.poweredOff());
         store.reset();
         disk.restart();
+        SCOPED_TRACE(keptByPowerLoss(disk, harshSeed));
         State found = State::Old;
         expectRecovered(disk, m_traces[commit], true, found);
+    }
+
+    // Cuts the recovery of each commit's interrupted file after each of its writes and
+    // flushes: with the power loss that drops what is unflushed, or with each harsh seed.
+    void cutEveryRecovery(bool harsh, int& cuts) {
+        for (std::size_t k = 0; k < m_workload.size(); ++k) {
+            SCOPED_TRACE(m_workload[k].name);
+            std::vector<std::uint8_t> interrupted;
+            ASSERT_NO_FATAL_FAILURE(interruptedFile(k, interrupted));
+            std::uint64_t writes = 0;
+            std::uint64_t flushes = 0;
+            ASSERT_NO_FATAL_FAILURE(countRecovery(interrupted, writes, flushes));
+            std::vector<std::optional<std::uint64_t>> seeds = {std::nullopt};
+            if (harsh) {
+                seeds.clear();
+                for (std::uint64_t seed = 1; seed <= kHarshSeeds; ++seed)
+                    seeds.push_back(seed);
+            }
+            bool failed = false;
+            for (const bool flush : {false, true}) {
+                for (std::uint64_t n = 1; n <= (flush ? flushes : writes) && !failed; ++n) {
+                    for (const std::optional<std::uint64_t>& seed : seeds) {
+                        ++cuts;
+                        failed = !cutSucceeds([&] { cutRecovery(k, interrupted, flush, n, seed); });
+                        if (failed) break;
+                    }
+                }
+            }
+        }
     }
 
     // A write that fails before the commit point costs only the operation: the store drops
@@ -283,23 +361,25 @@ TEST_F(CrashTest, PowerLossAfterAnyWriteOrFlushLeavesOneWholeState) {
     reportCuts("flushes cut by a power loss", cuts[1]);
 }
 
-TEST_F(CrashTest, PowerLossDuringRecoveryStillCompletesTheCommit) {
+TEST_F(CrashTest, HarshPowerLossAfterAnyWriteOrFlushLeavesOneWholeState) {
     int cuts = 0;
     for (std::size_t k = 0; k < m_workload.size(); ++k) {
-        SCOPED_TRACE(m_workload[k].name);
-        std::vector<std::uint8_t> interrupted;
-        ASSERT_NO_FATAL_FAILURE(interruptedFile(k, interrupted));
-        std::uint64_t writes = 0;
-        std::uint64_t flushes = 0;
-        ASSERT_NO_FATAL_FAILURE(countRecovery(interrupted, writes, flushes));
-        for (const bool flush : {false, true}) {
-            for (std::uint64_t n = 1; n <= (flush ? flushes : writes); ++n) {
-                ++cuts;
-                if (!cutSucceeds([&] { cutRecovery(k, interrupted, flush, n); })) break;
-            }
-        }
+        for (const bool flush : {false, true})
+            harshCutsOfCommit(k, flush, cuts);
     }
+    reportCuts("writes and flushes cut by a harsh power loss", cuts);
+}
+
+TEST_F(CrashTest, PowerLossDuringRecoveryStillCompletesTheCommit) {
+    int cuts = 0;
+    cutEveryRecovery(false, cuts);
     reportCuts("recovery writes and flushes cut by a power loss", cuts);
+}
+
+TEST_F(CrashTest, HarshPowerLossDuringRecoveryStillCompletesTheCommit) {
+    int cuts = 0;
+    cutEveryRecovery(true, cuts);
+    reportCuts("recovery writes and flushes cut by a harsh power loss", cuts);
 }
 
 TEST_F(CrashTest, FailedWritesReportTheErrorAndKeepStatesWhole) {

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <latch>
+#include <map>
 #include <numeric>
 #include <ostream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -369,6 +371,85 @@ TEST_F(MemoryDiskFaults, PowerLossAfterAFlushKeepsWhatItFlushed) {
     EXPECT_EQ(file->flush(), 0) << "the planned flush itself completes";
     EXPECT_TRUE(m_disk.poweredOff());
     EXPECT_EQ(m_disk.contents("A"), pattern(128, 1));
+}
+
+// A harsh power loss after four unflushed changes to two files: a write across two sector
+// boundaries, a truncation, a write within one sector of another file, and a write over the
+// first one's last sector. Each seed keeps, drops or tears each of them, in order, and says
+// which, file by file; over many seeds every outcome occurs, and a seed repeats its outcome.
+TEST_F(MemoryDiskFaults, AHarshPowerLossKeepsDropsOrTearsEachUnflushedChange) {
+    struct Made {
+        std::string path;
+        std::uint64_t offset;
+        Bytes bytes;  // empty: a truncation to offset
+        std::set<std::uint64_t> allowedKept;
+    };
+    const std::vector<Made> made = {
+        {"A", 256, pattern(1024, 100), {0, 256, 768, 1024}},
+        {"A", 1408, {}, {0, 1}},
+        {"B", 0, pattern(512, 7), {0, 512}},
+        {"A", 1024, pattern(64, 200), {0, 64}},
+    };
+    const auto cut = [&](const test::FaultPlan& plan) {
+        MemoryDisk disk;
+        std::unique_ptr<FileIo> a;
+        std::unique_ptr<FileIo> b;
+        EXPECT_EQ(disk.open(request("A"), a), 0);
+        EXPECT_EQ(disk.open(request("B"), b), 0);
+        EXPECT_EQ(a->write(0, pattern(1536, 1)), 0);
+        EXPECT_EQ(a->flush(), 0);
+        disk.setFaultPlan(plan);
+        for (const Made& change : made) {
+            FileIo& file = change.path == "A" ? *a : *b;
+            EXPECT_EQ(change.bytes.empty() ? file.truncate(change.offset)
+                                           : file.write(change.offset, change.bytes),
+                      0);
+        }
+        EXPECT_TRUE(disk.poweredOff());
+        return disk;
+    };
+
+    std::vector<Made> reported = made;
+    std::stable_sort(reported.begin(), reported.end(),
+                     [](const Made& a, const Made& b) { return a.path < b.path; });
+    std::set<std::pair<std::size_t, std::uint64_t>> seen;  // (change, bytes kept)
+    for (std::uint64_t seed = 1; seed <= 64; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const test::FaultPlan plan{
+            .powerLossAfterWrite = 3, .harshPowerLoss = true, .harshSeed = seed};
+        MemoryDisk disk = cut(plan);
+        const std::vector<test::UnflushedChange> report = disk.lastPowerLoss();
+        ASSERT_EQ(report.size(), made.size()) << test::describe(report);
+        std::map<std::string, Bytes> expected = {{"A", pattern(1536, 1)}, {"B", {}}};
+        for (std::size_t i = 0; i < reported.size(); ++i) {
+            const Made& change = reported[i];
+            const std::uint64_t kept = report[i].kept;
+            EXPECT_TRUE(change.allowedKept.contains(kept)) << test::describe(report);
+            seen.insert({i, kept});
+            Bytes& image = expected[change.path];
+            if (change.bytes.empty()) {
+                if (kept != 0) image.resize(change.offset);
+                continue;
+            }
+            if (kept == 0) continue;
+            image.resize(std::max<std::size_t>(image.size(), change.offset + kept));
+            std::copy_n(change.bytes.begin(), kept, image.begin() + change.offset);
+        }
+        EXPECT_EQ(disk.contents("A"), expected["A"]) << test::describe(report);
+        EXPECT_EQ(disk.contents("B"), expected["B"]) << test::describe(report);
+        EXPECT_EQ(disk.durableContents("A"), expected["A"]) << "what stayed is on the disk";
+        EXPECT_EQ(cut(plan).contents("A"), expected["A"]) << "the seed repeats its power loss";
+    }
+    std::size_t outcomes = 0;
+    for (const Made& change : made)
+        outcomes += change.allowedKept.size();
+    EXPECT_EQ(seen.size(), outcomes) << "every change was dropped, kept and torn by some seed";
+
+    MemoryDisk gentle = cut({.powerLossAfterWrite = 3});
+    EXPECT_EQ(gentle.contents("A"), pattern(1536, 1)) << "by default every change is dropped";
+    EXPECT_EQ(gentle.contents("B"), Bytes{});
+    for (const test::UnflushedChange& change : gentle.lastPowerLoss())
+        EXPECT_EQ(change.kept, 0u);
 }
 
 TEST_F(MemoryDiskFaults, ANonDurableFlushKeepsNothing) {

@@ -2,7 +2,9 @@
 // every write and after every flush it makes, in both data files and the control file
 // alike, and fails at every write in turn. Whatever the cut, both files verify, and after
 // reopening (recovery) either both show the transaction or neither does; a commit that
-// reported success shows it in both.
+// reported success shows it in both. Harsh power losses (fault_file_io.h), which keep or
+// tear some of the writes not yet flushed, cut it at every point too, with seeds 1 to
+// kHarshSeeds; a failure names the cut point, the seed and what became of each write.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,6 +59,15 @@ Names namesIn(TableHandle& table) {
     while (table.next() == kOk)
         names.push_back(nameOf(table.buffer()));
     return names;
+}
+
+// The commit makes few writes: many seeds per cut point cost little.
+constexpr std::uint64_t kHarshSeeds = 256;
+
+FaultPlan powerLossAfter(bool flush, std::uint64_t n) {
+    FaultPlan plan;
+    (flush ? plan.powerLossAfterFlush : plan.powerLossAfterWrite) = n;
+    return plan;
 }
 
 const Names kAlphaBefore = {"a1", "a2"};
@@ -146,9 +157,7 @@ TEST_F(TransactionCrashTest, PowerLossAtEveryWriteAndFlush) {
             SCOPED_TRACE((flush ? "power loss after flush " : "power loss after write ") +
                          std::to_string(n) + " of " + std::to_string(count));
             MemoryDisk disk;
-            FaultPlan plan;
-            (flush ? plan.powerLossAfterFlush : plan.powerLossAfterWrite) = n;
-            cutCommit(disk, plan);
+            cutCommit(disk, powerLossAfter(flush, n));
             bool committed = false;
             ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
             if (HasFailure()) return;
@@ -157,6 +166,38 @@ TEST_F(TransactionCrashTest, PowerLossAtEveryWriteAndFlush) {
             wasCommitted = committed;
         }
         EXPECT_TRUE(wasCommitted) << "a cut after the last flush keeps the transaction";
+    }
+}
+
+// The power loss that drops what is unflushed tells whether the transaction had reached the
+// disk at that point; a harsh one at the same point must then keep it as well.
+TEST_F(TransactionCrashTest, HarshPowerLossAtEveryWriteAndFlush) {
+    ASSERT_NO_FATAL_FAILURE(traceCommit());
+    for (const bool flush : {false, true}) {
+        const std::uint64_t count = flush ? m_flushes : m_writes;
+        for (std::uint64_t n = 1; n <= count; ++n) {
+            const std::string cut =
+                (flush ? "power loss after flush " : "power loss after write ") +
+                std::to_string(n) + " of " + std::to_string(count);
+            MemoryDisk dropping;
+            cutCommit(dropping, powerLossAfter(flush, n));
+            bool durable = false;
+            ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(dropping, durable)) << cut;
+            for (std::uint64_t seed = 1; seed <= kHarshSeeds; ++seed) {
+                SCOPED_TRACE("harsh " + cut + ", seed " + std::to_string(seed));
+                MemoryDisk disk;
+                FaultPlan plan = powerLossAfter(flush, n);
+                plan.harshPowerLoss = true;
+                plan.harshSeed = seed;
+                cutCommit(disk, plan);
+                SCOPED_TRACE("unflushed when the power went:\n" +
+                             test::describe(disk.lastPowerLoss()));
+                bool committed = false;
+                ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
+                if (HasFailure()) return;
+                EXPECT_TRUE(committed || !durable) << "the transaction was lost";
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <random>
 
 namespace vtx::test {
 
@@ -14,6 +15,8 @@ namespace {
 
 // A test disk, not a real one: a write beyond this is a bug in the caller (EFBIG).
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 28;
+// What a disk writes whole or not at all.
+constexpr std::uint64_t kSectorBytes = 512;
 
 struct HeldLock {
     std::uint64_t owner;
@@ -27,9 +30,17 @@ struct OpenEntry {
     Sharing sharing;
 };
 
+// A write or truncation since the file's last flush, as it reached the current image.
+struct Pending {
+    bool truncation;
+    std::uint64_t offset;  // or the length truncated to
+    std::vector<std::uint8_t> bytes;
+};
+
 struct FileImages {
     std::vector<std::uint8_t> current;
     std::vector<std::uint8_t> durable;
+    std::vector<Pending> unflushed;  // in the order made; durable + all of them = current
     std::vector<HeldLock> locks;
     std::vector<OpenEntry> opens;
 };
@@ -59,7 +70,62 @@ void place(std::vector<std::uint8_t>& image, std::uint64_t offset,
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+// How many bytes of a write at offset reach the disk in a harsh power loss: none, all, or
+// its sectors up to one of the sector boundaries it spans.
+std::uint64_t keptBytes(std::mt19937_64& random, std::uint64_t offset, std::uint64_t length) {
+    const std::uint64_t firstBoundary = offset / kSectorBytes + 1;
+    const std::uint64_t lastBoundary = (offset + length - 1) / kSectorBytes;
+    const std::uint64_t boundaries =
+        lastBoundary >= firstBoundary ? lastBoundary - firstBoundary + 1 : 0;
+    switch (random() % (boundaries == 0 ? 2 : 3)) {
+        case 0:
+            return 0;
+        case 1:
+            return length;
+        default:
+            return (firstBoundary + random() % boundaries) * kSectorBytes - offset;
+    }
+}
+
+// Rebuilds the file from its durable image and the part of each unflushed change that the
+// generator keeps (none of them without one), and tells what became of each.
+void settleAfterPowerLoss(const std::string& path, FileImages& file, std::mt19937_64* random,
+                          std::vector<UnflushedChange>& report) {
+    std::vector<std::uint8_t> image = file.durable;
+    for (const Pending& change : file.unflushed) {
+        UnflushedChange told{path, change.truncation, change.offset, change.bytes.size(), 0};
+        if (change.truncation) {
+            told.kept = random && (*random)() % 2 == 1 ? 1 : 0;
+            if (told.kept != 0) image.resize(change.offset);
+        } else {
+            told.kept = random ? keptBytes(*random, change.offset, change.bytes.size()) : 0;
+            place(image, change.offset,
+                  std::span(change.bytes).first(static_cast<std::size_t>(told.kept)));
+        }
+        report.push_back(std::move(told));
+    }
+    file.current = image;
+    file.durable = std::move(image);
+    file.unflushed.clear();
+}
+
 }  // namespace
+
+std::string describe(const std::vector<UnflushedChange>& changes) {
+    if (changes.empty()) return "no unflushed change\n";
+    std::string text;
+    for (const UnflushedChange& c : changes) {
+        text +=
+            c.path + (c.truncation ? ": truncation to " : ": write at ") + std::to_string(c.offset);
+        if (c.truncation) {
+            text += c.kept != 0 ? ", kept\n" : ", dropped\n";
+        } else {
+            text +=
+                " of " + std::to_string(c.length) + " bytes, " + std::to_string(c.kept) + " kept\n";
+        }
+    }
+    return text;
+}
 
 struct MemoryDisk::State {
     mutable std::mutex mutex;
@@ -73,9 +139,14 @@ struct MemoryDisk::State {
     std::uint64_t powerLosses = 0;  // a handle opened before the latest power loss is dead
     std::uint64_t nextOwner = 1;
 
+    std::vector<UnflushedChange> lastPowerLoss;
+
     void losePower() {
+        std::mt19937_64 random(plan.harshSeed);
+        lastPowerLoss.clear();
         for (auto& [path, file] : files) {
-            file.current = file.durable;
+            settleAfterPowerLoss(path, file, plan.harshPowerLoss ? &random : nullptr,
+                                 lastPowerLoss);
             file.locks.clear();
             file.opens.clear();
         }
@@ -129,8 +200,10 @@ public:
         const std::uint64_t number = ++m_disk->writes - m_disk->writesBeforePlan;
         if (number == plan.failWrite) return EIO;
         const bool cut = number == plan.shortWrite;
-        place(m_file.current, offset,
-              cut ? data.first(std::min(data.size(), plan.shortWriteBytes)) : data);
+        const auto written = cut ? data.first(std::min(data.size(), plan.shortWriteBytes)) : data;
+        place(m_file.current, offset, written);
+        if (!written.empty())
+            m_file.unflushed.push_back({false, offset, {written.begin(), written.end()}});
         if (number == plan.powerLossAfterWrite) m_disk->losePower();
         return cut ? ENOSPC : 0;
     }
@@ -141,6 +214,7 @@ public:
         if (m_access == Access::ReadOnly) return EBADF;
         if (length > kMaxFileBytes) return EFBIG;
         m_file.current.resize(length);
+        m_file.unflushed.push_back({true, length, {}});
         return 0;
     }
 
@@ -150,6 +224,7 @@ public:
         if (!m_durableFlush) return 0;
         const std::uint64_t number = ++m_disk->flushes - m_disk->flushesBeforePlan;
         m_file.durable = m_file.current;
+        m_file.unflushed.clear();
         if (number == m_disk->plan.powerLossAfterFlush) m_disk->losePower();
         return 0;
     }
@@ -247,6 +322,11 @@ bool MemoryDisk::poweredOff() const {
     return m_state->poweredOff;
 }
 
+std::vector<UnflushedChange> MemoryDisk::lastPowerLoss() const {
+    std::lock_guard guard(m_state->mutex);
+    return m_state->lastPowerLoss;
+}
+
 std::uint64_t MemoryDisk::writeCount() const {
     std::lock_guard guard(m_state->mutex);
     return m_state->writes;
@@ -298,6 +378,7 @@ std::vector<std::uint8_t> MemoryDisk::durableContents(const std::string& path) c
 void MemoryDisk::setContents(const std::string& path, std::vector<std::uint8_t> bytes) {
     std::lock_guard guard(m_state->mutex);
     FileImages& images = m_state->files[path];
+    images.unflushed.clear();
     images.current = bytes;
     images.durable = std::move(bytes);
 }

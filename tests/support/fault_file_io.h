@@ -15,6 +15,13 @@
 //   powerLossAfterFlush   falls back to its durable image, every lock and open vanishes, and
 //                         every later operation, opening included, fails with EIO
 //
+// By default a power loss drops every change not flushed. A harsh power loss (harshPowerLoss)
+// does what a real disk may do instead: each unflushed write, in the order it was made, is
+// dropped, kept whole, or torn, when it spans a 512-byte sector boundary of the file: its
+// sectors up to a boundary reach the disk and the rest do not. An unflushed truncation is
+// kept or dropped. The choices come from a generator seeded with harshSeed, file by file in
+// path order, so a seed repeats its power loss exactly; lastPowerLoss() tells what it kept.
+//
 // restart() brings the disk back: the plan is cleared and files can be opened again. Handles
 // opened before a power loss stay dead, like the process that held them.
 //
@@ -41,7 +48,23 @@ struct FaultPlan {
     std::size_t shortWriteBytes = 0;
     std::uint64_t powerLossAfterWrite = 0;
     std::uint64_t powerLossAfterFlush = 0;
+    bool harshPowerLoss = false;
+    std::uint64_t harshSeed = 0;
 };
+
+// One change to a file that was not flushed when the power went, and how much of it stayed.
+struct UnflushedChange {
+    std::string path;
+    bool truncation = false;  // the file cut to `offset` bytes, rather than a write at `offset`
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;  // bytes written; 0 for a truncation
+    // A write's bytes from its start that reached the disk: 0, `length`, or a sector boundary
+    // in between. A truncation: 1 when it took effect, 0 when not.
+    std::uint64_t kept = 0;
+};
+
+// One line per change, for a failing test's message.
+std::string describe(const std::vector<UnflushedChange>& changes);
 
 class MemoryDisk {
 public:
@@ -57,6 +80,8 @@ public:
     void setFaultPlan(const FaultPlan& plan);
     void restart();
     bool poweredOff() const;
+    // The unflushed changes of the latest power loss and what became of them.
+    std::vector<UnflushedChange> lastPowerLoss() const;
 
     // Writes and flushes done on this disk since it was made, failed and cut ones included.
     std::uint64_t writeCount() const;
