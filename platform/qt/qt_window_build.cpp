@@ -79,7 +79,12 @@ void QtWindow::buildWindow(const WindowDescription& description) {
     if (description.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (description.maximiseBox)
         flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
-    if (description.noFrame) flags = Qt::FramelessWindowHint;
+    // A window without a frame is a picture (the splash): it never takes the keyboard from the
+    // window the user works in, while clicks still reach it.
+    if (description.noFrame) {
+        flags = Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        root->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     QtWindow* frame = m_system.frameWindow();
     if (description.documentWindow && frame) {
         QMdiSubWindow* sub = frame->frame()->area().addSubWindow(root, flags | Qt::SubWindow);

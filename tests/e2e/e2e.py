@@ -317,12 +317,14 @@ class Program:
         self.process = _spawn([str(TRAVOKEN)], cwd=data_dir, env=environment,
                               stdout=self.log, stderr=subprocess.STDOUT)
 
-    def wait_ready(self):
-        """Waits for the frame, and for it to be the active window."""
+    def wait_ready(self, activate=True):
+        """Waits for the frame, and for it to be the active window; with activate=False the
+        program must make it so itself, without the harness's help."""
         self.wait_window("Travoken", role=Atspi.Role.FRAME)
         # openbox gives new windows the focus; wait for it so that keys reach the program.
         wait_for("the frame to be the active window",
-                 lambda: has_state(self.frame(), Atspi.StateType.ACTIVE) or self._activate())
+                 lambda: has_state(self.frame(), Atspi.StateType.ACTIVE)
+                 or (activate and self._activate()))
 
     def frame(self):
         return (self.windows("Travoken", Atspi.Role.FRAME) or [None])[0]
@@ -642,12 +644,12 @@ class Scenario(unittest.TestCase):
         self.program = None
         self.addCleanup(self._finish)
 
-    def start(self, env=None):
+    def start(self, env=None, activate=True):
         """Starts the program (again) and waits for its frame to be active."""
         self.program = Program(self.display, self.data.path, self.config,
                                self.work / "travoken.log", env)
         self.programs.append(self.program)
-        self.program.wait_ready()
+        self.program.wait_ready(activate)
         return self.program
 
     def ini(self):

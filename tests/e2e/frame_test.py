@@ -20,6 +20,12 @@ class Frame(Scenario):
         # Nothing is created before a window needs it.
         self.assertEqual(list(self.data.path.iterdir()), [])
 
+    def test_the_splash_leaves_the_keyboard_to_the_frame(self):
+        # Keys typed at once reach the frame's menu, not the splash shown over it.
+        program = self.start(activate=False)
+        program.menu("&Help", "&Tips")
+        program.wait_window("About")
+
     def test_filter_clipboard_contents_cleans_the_text_on_the_clipboard(self):
         program = self.start()
         cases = [
