@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -362,13 +363,22 @@ void QtWindow::addAlertKey(int field, int key) {
 
 // ---- Ownership --------------------------------------------------------------------------
 
+// Unblocked, a window comes forward again: the box or window that blocked it stood over it,
+// and the user goes on here, not in whichever window was activated meanwhile.
 void QtWindow::block(bool blocked) {
     m_modalChildren += blocked ? 1 : -1;
     if (m_gone || (blocked ? m_modalChildren != 1 : m_modalChildren != 0)) return;
     if (m_frame) {
         m_menuBar->setEnabled(!blocked);
+        return;
+    }
+    m_root->setEnabled(!blocked);
+    if (blocked) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_top.data())) {
+        sub->mdiArea()->setActiveSubWindow(sub);
     } else {
-        m_root->setEnabled(!blocked);
+        m_top->raise();
+        m_top->activateWindow();
     }
 }
 

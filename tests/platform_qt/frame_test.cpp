@@ -136,6 +136,32 @@ TEST_F(FrameTest, DocumentWindowsOpenInsideTheFrameAndEndWithIt) {
     EXPECT_EQ(document.peer().contents(1), "");
 }
 
+// Once the box that blocked a document window is answered, that window is the active one
+// again, whichever the frame's area activated meanwhile.
+TEST_F(FrameTest, AWindowComesForwardWhenItsBoxIsAnswered) {
+    OpenWindow main(m_system, m_scheduler, frame());
+    WindowDescription document = window({control(ControlKind::Button, 1, "OK")});
+    document.documentWindow = true;
+    OpenWindow asking(m_system, m_scheduler, document);
+    OpenWindow other(m_system, m_scheduler, document);
+    QMdiArea& area = main.peer().frame()->area();
+
+    MessageBox box;
+    box.text = "Passwords do not match.";
+    Reply<int> answer(m_scheduler);
+    m_system.showMessage(box, &asking.peer(), answer);
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other.peer().topWidget()));
+    QMessageBox* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
+            shown = candidate;
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(answer.isSet());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asking.peer().client()->isEnabled(); }, 1000));
+    EXPECT_EQ(area.currentSubWindow(), asking.peer().topWidget());
+}
+
 TEST_F(FrameTest, AMessageBoxAnswersTheValueOfItsButton) {
     MessageBox box;
     box.text = "Delete this entry?|It cannot be undone.";
