@@ -73,4 +73,8 @@ struct BrowseLayout {
     rt::Procedure form{};  // the record form that inserts, changes and deletes
 };
 
+// The list, update buttons, Close and sheet of a window laid out by
+// ui::addUpdateBrowseControls (the user and tip lists).
+void useUpdateBrowseControls(BrowseLayout& layout);
+
 }  // namespace browse

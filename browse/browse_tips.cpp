@@ -6,7 +6,6 @@
 #include "browse/tip_list.h"
 #include "forms/update_tips.h"
 #include "ui/browse_tips_window.h"
-#include "ui/update_browse_controls.h"
 
 namespace browse {
 
@@ -23,18 +22,12 @@ public:
 }  // namespace
 
 BrowseLayout tipBrowseLayout(rt::Procedure form) {
-    namespace field = ui::update_browse;
     BrowseLayout layout;
     layout.file = app::DataFile::Tips;
     layout.description = ui::browseTipsWindow();
     layout.placementSection = "BrowseTips";
     layout.keepsFormat = false;
-    layout.list = field::List;
-    layout.insert = field::Insert;
-    layout.change = field::Change;
-    layout.remove = field::Delete;
-    layout.close = field::Close;
-    layout.sheet = field::Sheet;
+    useUpdateBrowseControls(layout);
     layout.orders = {{.key = tp::kKeyTipId, .stepField = tp::kTipId}};
     layout.columns = {{.number = tp::kTipDesc, .memo = true},
                       {.number = tp::kTipId, .shown = false}};

@@ -6,7 +6,6 @@
 #include "forms/update_users.h"
 #include "storage/driver.h"
 #include "ui/browse_users_window.h"
-#include "ui/update_browse_controls.h"
 
 namespace browse {
 
@@ -35,17 +34,11 @@ void describeUsers(BrowseLayout& layout) {
 }
 
 BrowseLayout userBrowseLayout(rt::Procedure form) {
-    namespace field = ui::update_browse;
     BrowseLayout layout;
     describeUsers(layout);
     layout.description = ui::browseUsersWindow();
     layout.placementSection = "BrowseUsers";
-    layout.list = field::List;
-    layout.insert = field::Insert;
-    layout.change = field::Change;
-    layout.remove = field::Delete;
-    layout.close = field::Close;
-    layout.sheet = field::Sheet;
+    useUpdateBrowseControls(layout);
     layout.form = std::move(form);
     return layout;
 }
