@@ -1,4 +1,4 @@
-// Rect: a window's or a control's position and size, in the window's dialog units.
+// Rect and Size: a window's or a control's position and size, in the window's dialog units.
 #pragma once
 
 namespace rt {
@@ -10,6 +10,13 @@ struct Rect {
     int height = 0;
 
     bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Size&) const = default;
 };
 
 }  // namespace rt

@@ -44,6 +44,13 @@ Reply<int> ThreadContext::popup(std::string_view items) {
     return answer;
 }
 
+Reply<PrintResult> ThreadContext::print(const std::vector<std::string>& files,
+                                        const std::string& title) {
+    Reply<PrintResult> answer(scheduler());
+    windows().printPages(files, title, topWindow() ? topWindow()->peer() : nullptr, answer);
+    return answer;
+}
+
 Reply<int> ThreadContext::halt(const std::string& text) {
     windows().halt(text);
     return Reply<int>(scheduler());

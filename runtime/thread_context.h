@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/message_box.h"
+#include "runtime/print_result.h"
 #include "runtime/reply.h"
 #include "runtime/slots.h"
 #include "runtime/task.h"
@@ -50,6 +51,9 @@ public:
     Reply<int> message(const MessageBox& box);
     // Shows a popup menu built from text; await the reply for the item chosen (0: none).
     Reply<int> popup(std::string_view items);
+    // Prints page image files as one job (WindowSystem::printPages), blocking the thread's
+    // topmost window meanwhile; await the reply for the outcome.
+    Reply<PrintResult> print(const std::vector<std::string>& files, const std::string& title);
     // Ends the program through the halt box; awaiting it never resumes the procedure.
     Reply<int> halt(const std::string& text);
 

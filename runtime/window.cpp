@@ -155,6 +155,42 @@ void Window::addAlertKey(int key, int field) {
     if (m_peer) m_peer->addAlertKey(field, key);
 }
 
+void Window::createControl(const ControlDescription& control) {
+    if (m_peer) m_peer->createControl(control);
+}
+
+void Window::destroyControl(int field) {
+    if (m_peer) m_peer->destroyControl(field);
+}
+
+Size Window::imageSize(int field) const {
+    return m_peer ? m_peer->imageSize(field) : Size{};
+}
+
+void Window::setImageSize(int field, Size size) {
+    if (m_peer) m_peer->setImageSize(field, size);
+}
+
+void Window::setScrollBars(int field, bool horizontal, bool vertical) {
+    if (m_peer) m_peer->setScrollBars(field, horizontal, vertical);
+}
+
+void Window::setStatusText(int section, const std::string& text) {
+    if (m_peer) m_peer->setStatusText(section, text);
+}
+
+std::string Window::statusText(int section) const {
+    return m_peer ? m_peer->statusText(section) : std::string();
+}
+
+void Window::setRange(int field, int low, int high) {
+    if (m_peer) m_peer->setRange(field, low, high);
+}
+
+void Window::setMinimumWidth(int width) {
+    if (m_peer) m_peer->setMinimumWidth(width);
+}
+
 ListPeer& Window::list(int field) {
     static InertList inert;
     return isOpen() ? m_peer->list(field) : inert;

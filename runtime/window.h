@@ -99,6 +99,17 @@ public:
     void addAlertKey(int key, int field = 0);
     ListPeer& list(int field);
 
+    // Run-time controls, images, the status bar, spin ranges: see WindowPeer.
+    void createControl(const ControlDescription& control);
+    void destroyControl(int field);
+    Size imageSize(int field) const;
+    void setImageSize(int field, Size size);
+    void setScrollBars(int field, bool horizontal, bool vertical);
+    void setStatusText(int section, const std::string& text);
+    std::string statusText(int section) const;
+    void setRange(int field, int low, int high);
+    void setMinimumWidth(int width);
+
     // PlacedWindow, for the placement memory; a closed window answers an empty rect and
     // ignores changes.
     Rect rect() const override;

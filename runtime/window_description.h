@@ -67,6 +67,9 @@ enum class StandardAction {
     ArrangeIcons,
 };
 
+// The mouse cursor over a control.
+enum class Cursor { Arrow, ZoomIn };
+
 struct Rgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
@@ -123,6 +126,10 @@ struct ControlDescription {
     bool pageNumber = false;   // report string: prints the number of the page through its picture
     bool pageLoaded = false;   // list: shows one page of rows; scrolling posts scroll events
     Align align = Align::Left;
+
+    Cursor cursor = Cursor::Arrow;
+    bool horizontalScroll = false;  // image: scroll bars
+    bool verticalScroll = false;
 
     // Spin: range and step.
     int low = 0, high = 0, step = 1;

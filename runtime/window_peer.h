@@ -2,7 +2,9 @@
 // drives it; the peer pushes its window's events into the EventQueue it was opened with.
 //
 // Field 0 names the window itself (its caption, its geometry). As a PlacedWindow the peer
-// answers for the window's placement: its normal rect and its maximised and minimised states. Once
+// answers for the window's placement: its normal rect and its maximised and minimised states.
+// geometry(0) is the window's client area between its menu bar and its status bar, the tool bar
+// included. A spin reports a value typed beyond its range as Rejected and writes nothing back. Once
 // the window was destroyed from outside, every operation is a no-op and contents() answers an empty
 // text.
 #pragma once
@@ -12,6 +14,7 @@
 #include "runtime/geometry.h"
 #include "runtime/list_peer.h"
 #include "runtime/placed_window.h"
+#include "runtime/window_description.h"
 
 namespace rt {
 
@@ -47,6 +50,30 @@ public:
     // Makes `key` produce AlertKey events on the control (or the window for field 0), besides
     // the alert keys the window's description registered when it opened.
     virtual void addAlertKey(int field, int key) = 0;
+
+    // Controls made at run time, in the window's client area (below its tool bar) at the
+    // description's position; the field must be new to the window. Destroying a field the window
+    // does not have, or one of its description, throws std::invalid_argument.
+    virtual void createControl(const ControlDescription& control) = 0;
+    virtual void destroyControl(int field) = 0;
+
+    // An image control shows the picture its text names (setText): a resource of the program, a
+    // picture file or a page image file of renderPage(). imageSize() is the picture's natural
+    // size in dialog units, {0, 0} while none is loaded (a file that cannot be read loads none).
+    // setImageSize() draws it at that size inside the control, scrolled by the control's scroll
+    // bars when larger; {0, 0} (the start) fits it to the control.
+    virtual Size imageSize(int field) const = 0;
+    virtual void setImageSize(int field, Size size) = 0;
+    // Turns an image control's scroll bars on or off.
+    virtual void setScrollBars(int field, bool horizontal, bool vertical) = 0;
+
+    // The text of a status bar section, numbered from 1 as the description lists them.
+    virtual void setStatusText(int section, const std::string& text) = 0;
+    virtual std::string statusText(int section) const = 0;
+    // A spin's range.
+    virtual void setRange(int field, int low, int high) = 0;
+    // The narrowest the user can make the window, dialog units.
+    virtual void setMinimumWidth(int width) = 0;
 
     // The list control of a list field, owned by the window. A field that is not a list throws
     // std::invalid_argument, as an unknown field does.

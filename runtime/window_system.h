@@ -12,7 +12,9 @@
 
 #include "runtime/binding.h"
 #include "runtime/message_box.h"
+#include "runtime/page_drawing.h"
 #include "runtime/popup_menu.h"
+#include "runtime/print_result.h"
 #include "runtime/reply.h"
 #include "runtime/window_description.h"
 #include "runtime/window_peer.h"
@@ -48,6 +50,16 @@ public:
                                   ClipboardContent content = ClipboardContent::Plain) = 0;
     // True when the clipboard's text is marked as a secret, by this program or another.
     virtual bool clipboardHoldsSecret() const = 0;
+
+    // A report page as a page image: the bytes of a file that an image control loads (a page
+    // shows at its natural size of kPageWidth x kPageHeight) and that printPages() prints.
+    virtual std::string renderPage(const PageDrawing& page) = 0;
+    // Prints page image files, in order, as one job named `title` on the program's printer (the
+    // one Print Setup chose). When the machine has no printer, or Print Setup chose a PDF file,
+    // the pages go to a PDF file whose name the user picks first; dismissing that choice answers
+    // Cancelled. While it runs it blocks the input of `owner` (may be null).
+    virtual void printPages(const std::vector<std::string>& files, const std::string& title,
+                            WindowPeer* owner, Reply<PrintResult> answer) = 0;
 
     // Shows the halt box ("Halt", the text, OK, the stop icon); the program ends with exit
     // code 0 once it is answered.

@@ -210,4 +210,26 @@ void HeadlessWindow::ownedGone(HeadlessWindow& owned) {
     if (owned.m_owner == this) --m_modalChildren;
 }
 
+// Run-time controls, images, status texts: not built yet.
+void HeadlessWindow::createControl(const ControlDescription&) {
+    throw std::logic_error("run-time controls are not built yet");
+}
+
+void HeadlessWindow::destroyControl(int) {
+    throw std::logic_error("run-time controls are not built yet");
+}
+
+Size HeadlessWindow::imageSize(int) const {
+    return {};
+}
+
+void HeadlessWindow::setImageSize(int, Size) {}
+void HeadlessWindow::setScrollBars(int, bool, bool) {}
+void HeadlessWindow::setStatusText(int, const std::string&) {}
+std::string HeadlessWindow::statusText(int) const {
+    return {};
+}
+void HeadlessWindow::setRange(int, int, int) {}
+void HeadlessWindow::setMinimumWidth(int) {}
+
 }  // namespace rt::headless

@@ -54,6 +54,15 @@ public:
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
     HeadlessList& list(int field) override;
+    void createControl(const ControlDescription& control) override;
+    void destroyControl(int field) override;
+    Size imageSize(int field) const override;
+    void setImageSize(int field, Size size) override;
+    void setScrollBars(int field, bool horizontal, bool vertical) override;
+    void setStatusText(int section, const std::string& text) override;
+    std::string statusText(int section) const override;
+    void setRange(int field, int low, int high) override;
+    void setMinimumWidth(int width) override;
     // The window keeps its normal rect while maximised or minimised: it has no screen to fill.
     Rect rect() const override { return m_rect; }
     void setRect(const Rect& rect) override { m_rect = rect; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/headless/headless_page.h"
 #include "platform/headless/headless_window.h"
 
 namespace rt::headless {
@@ -16,6 +17,22 @@ std::unique_ptr<WindowPeer> HeadlessWindowSystem::open(const WindowDescription& 
                                                    static_cast<HeadlessWindow*>(owner), events);
     m_windows.push_back(window.get());
     return window;
+}
+
+std::string HeadlessWindowSystem::renderPage(const PageDrawing& page) {
+    return writePageImage(page);
+}
+
+void HeadlessWindowSystem::printPages(const std::vector<std::string>& files,
+                                      const std::string& title, WindowPeer*,
+                                      Reply<PrintResult> answer) {
+    if (m_printResult.outcome == PrintOutcome::Printed) {
+        PrintJob job{title, {}};
+        for (const std::string& file : files)
+            job.pages.push_back(readPageImage(file).value_or(PageDrawing{}));
+        m_printJobs.push_back(std::move(job));
+    }
+    answer.set(m_printResult);
 }
 
 void HeadlessWindowSystem::gone(HeadlessWindow& window) {

@@ -39,6 +39,12 @@ public:
         m_clipboardSecret = !text.empty() && content == rt::ClipboardContent::Secret;
     }
     bool clipboardHoldsSecret() const override { return m_clipboardSecret; }
+    // A page image as text (headless_page.h).
+    std::string renderPage(const rt::PageDrawing& page) override;
+    // Keeps the job, its pages read back from their files at once, and answers with the outcome
+    // the test set (Printed unless told otherwise).
+    void printPages(const std::vector<std::string>& files, const std::string& title,
+                    rt::WindowPeer* owner, rt::Reply<rt::PrintResult> answer) override;
     // Records the halt; the procedure that halted waits for ever, as the program has ended.
     void halt(const std::string& text) override { m_haltText = text; }
     void setWaitCursor(bool waiting) override { m_waitCursor = waiting; }
@@ -63,6 +69,14 @@ public:
     // Lets time pass: every window's timer fires for each full interval elapsed.
     void advance(int hundredths);
 
+    struct PrintJob {
+        std::string title;
+        std::vector<rt::PageDrawing> pages;  // an unreadable page file leaves an empty page
+    };
+    const std::vector<PrintJob>& printJobs() const noexcept { return m_printJobs; }
+    // The answer of the next print jobs; a job that does not print keeps no pages.
+    void setPrintResult(rt::PrintResult result) { m_printResult = std::move(result); }
+
     bool waitCursor() const noexcept { return m_waitCursor; }
     // The text of the halt box shown, empty while the program has not halted.
     const std::string& haltText() const noexcept { return m_haltText; }
@@ -82,6 +96,8 @@ private:
     };
 
     std::vector<HeadlessWindow*> m_windows;
+    std::vector<PrintJob> m_printJobs;
+    rt::PrintResult m_printResult{rt::PrintOutcome::Printed, {}};
     std::deque<OpenMessage> m_openMessages;
     std::deque<int> m_messageAnswers;
     std::vector<rt::MessageBox> m_messagesShown;

@@ -135,10 +135,48 @@ ListControl& QtWindow::list(int field) {
     return *list;
 }
 
-QString QtWindow::statusText(int section) const {
+std::string QtWindow::statusText(int section) const {
     if (m_gone || section < 1 || section > static_cast<int>(m_sections.size())) return {};
-    return m_sections[section - 1]->text();
+    return toWindows1252Lossy(m_sections[section - 1]->text());
 }
+
+void QtWindow::setStatusText(int section, const std::string& text) {
+    if (m_gone || section < 1 || section > static_cast<int>(m_sections.size())) return;
+    m_sections[section - 1]->setText(fromWindows1252(text));
+}
+
+void QtWindow::setRange(int field, int low, int high) {
+    if (m_gone) return;
+    QtControl& c = control(field);
+    c.description.low = low;
+    c.description.high = high;
+    if (auto* spin = qobject_cast<QSpinBox*>(c.widget)) {
+        const QSignalBlocker quiet(spin);
+        spin->setRange(low, high);
+    }
+}
+
+void QtWindow::setMinimumWidth(int width) {
+    if (m_gone) return;
+    m_top->setMinimumWidth(m_units.toPixelsX(width));
+}
+
+// Run-time controls and images: not built yet.
+void QtWindow::createControl(const ControlDescription&) {
+    throw std::logic_error("run-time controls are not built yet");
+}
+
+void QtWindow::destroyControl(int) {
+    throw std::logic_error("run-time controls are not built yet");
+}
+
+Size QtWindow::imageSize(int) const {
+    return {};
+}
+
+void QtWindow::setImageSize(int, Size) {}
+
+void QtWindow::setScrollBars(int, bool, bool) {}
 
 void QtWindow::showStatusMessage(const std::string& message) {
     if (m_gone) return;

@@ -71,6 +71,16 @@ public:
     void setTimer(int hundredths) override;
     void addAlertKey(int field, int key) override;
     ListControl& list(int field) override;
+    void createControl(const ControlDescription& control) override;
+    void destroyControl(int field) override;
+    Size imageSize(int field) const override;
+    void setImageSize(int field, Size size) override;
+    void setScrollBars(int field, bool horizontal, bool vertical) override;
+    void setStatusText(int section, const std::string& text) override;
+    // The text of a status-bar section, 1-based; empty when the window has no such section.
+    std::string statusText(int section) const override;
+    void setRange(int field, int low, int high) override;
+    void setMinimumWidth(int width) override;
     // PlacedWindow: the window's rect is its client area in dialog units, placed in its parent
     // (the frame's MDI area for document windows, the screen otherwise).
     Rect rect() const override { return geometry(0); }
@@ -95,8 +105,6 @@ public:
     // Where the window is: see geometry(0).
     QPoint place() const;
     QAction* action(int field) const;
-    // The text of a status-bar section, 1-based; empty when the window has no such section.
-    QString statusText(int section) const;
     // Shows a control's or menu item's message in the first section of the status bar: this
     // window's, or the frame's for a window without one.
     void showStatusMessage(const std::string& message);

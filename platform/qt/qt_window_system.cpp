@@ -148,6 +148,16 @@ QPrinter& QtWindowSystem::printer() {
     return *m_printer;
 }
 
+// Page images and printing: not built yet.
+std::string QtWindowSystem::renderPage(const PageDrawing&) {
+    return {};
+}
+
+void QtWindowSystem::printPages(const std::vector<std::string>&, const std::string&, WindowPeer*,
+                                Reply<PrintResult> answer) {
+    answer.set({PrintOutcome::Failed, "Printing is not built yet."});
+}
+
 void QtWindowSystem::showPrintSetup() {
     QtWindow* frame = frameWindow();
     auto* dialog = new QPageSetupDialog(&printer(), frame ? frame->topWidget() : nullptr);

@@ -60,6 +60,9 @@ public:
     void setClipboardText(const std::string& text,
                           rt::ClipboardContent content = rt::ClipboardContent::Plain) override;
     bool clipboardHoldsSecret() const override;
+    std::string renderPage(const PageDrawing& page) override;
+    void printPages(const std::vector<std::string>& files, const std::string& title,
+                    WindowPeer* owner, Reply<PrintResult> answer) override;
     void halt(const std::string& text) override;
     void setWaitCursor(bool waiting) override;
     void beep() override;

@@ -64,6 +64,19 @@ private:
         void setTimer(int hundredths) override { m_peer->setTimer(hundredths); }
         void addAlertKey(int field, int key) override { m_peer->addAlertKey(field, key); }
         rt::ListPeer& list(int field) override { return m_peer->list(field); }
+        void createControl(const rt::ControlDescription& c) override { m_peer->createControl(c); }
+        void destroyControl(int field) override { m_peer->destroyControl(field); }
+        rt::Size imageSize(int field) const override { return m_peer->imageSize(field); }
+        void setImageSize(int field, rt::Size size) override { m_peer->setImageSize(field, size); }
+        void setScrollBars(int field, bool horizontal, bool vertical) override {
+            m_peer->setScrollBars(field, horizontal, vertical);
+        }
+        void setStatusText(int section, const std::string& text) override {
+            m_peer->setStatusText(section, text);
+        }
+        std::string statusText(int section) const override { return m_peer->statusText(section); }
+        void setRange(int field, int low, int high) override { m_peer->setRange(field, low, high); }
+        void setMinimumWidth(int width) override { m_peer->setMinimumWidth(width); }
         rt::Rect rect() const override { return m_peer->rect(); }
         void setRect(const rt::Rect& rect) override { m_peer->setRect(rect); }
         rt::Rect normalRect() const override { return m_peer->normalRect(); }
