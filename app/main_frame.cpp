@@ -1,7 +1,5 @@
 #include "app/main_frame.h"
 
-#include <algorithm>
-#include <string>
 
 #include "app/about.h"
 #include "app/clipboard_filter.h"
@@ -9,7 +7,7 @@
 #include "app/splash.h"
 #include "browse/password_list.h"
 #include "browse/user_lists.h"
-#include "runtime/message_box.h"
+#include "reports/password_list_report.h"
 #include "runtime/runtime.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
@@ -24,25 +22,20 @@ namespace {
 
 constexpr const char* kPlacementSection = "Main";
 
-// A menu item's text without its access-key marker.
-std::string itemText(const rt::WindowDescription& frame, int field) {
-    auto item = std::find_if(frame.controls.begin(), frame.controls.end(),
-                             [field](const rt::ControlDescription& c) { return c.field == field; });
-    if (item == frame.controls.end()) return {};
-    std::string text = item->text;
-    std::erase(text, '&');
-    return text;
-}
+// The procedures the menu commands start, each on a thread of its own.
+struct Command {
+    int field;
+    rt::Task<void> (*procedure)(rt::ThreadContext&);
+};
 
-// The procedures the menu starts are built one after the other; until a command's procedure
-// exists, the command says so instead of doing nothing.
-rt::MessageBox notYetAvailable(const std::string& command) {
-    rt::MessageBox box;
-    box.text = "\"" + command + "\" is not available in this version of Travoken yet.";
-    box.caption = "Travoken";
-    box.icon = rt::MessageIcon::Information;
-    return box;
-}
+constexpr Command kCommands[] = {
+    {ui::main_frame::Passwords, browse::BrowsePasswords},
+    {ui::main_frame::UserSetup, browse::BrowseUsers},
+    {ui::main_frame::PrintByService, reports::PrintPasswordsByService},
+    {ui::main_frame::PrintByUrl, reports::PrintPasswordsByUrl},
+    {ui::main_frame::PrintByName, reports::PrintPasswordsByName},
+    {ui::main_frame::Tips, About},
+};
 
 }  // namespace
 
@@ -88,17 +81,9 @@ rt::Task<void> Main(rt::ThreadContext& context) {
                     context.runtime().post(splash, {rt::EventKind::CloseWindow});
                     splash = 0;
                 }
-                if (ev.field == ui::main_frame::FilterClipboard) {
-                    FilterClipboard(context);
-                } else if (ev.field == ui::main_frame::Passwords) {
-                    context.start(browse::BrowsePasswords);
-                } else if (ev.field == ui::main_frame::UserSetup) {
-                    context.start(browse::BrowseUsers);
-                } else if (ev.field == ui::main_frame::Tips) {
-                    context.start(About);
-                } else {
-                    co_await context.message(notYetAvailable(itemText(description, ev.field)));
-                }
+                if (ev.field == ui::main_frame::FilterClipboard) FilterClipboard(context);
+                for (const Command& command : kCommands)
+                    if (ev.field == command.field) context.start(command.procedure);
                 refresh();
                 break;
             default:

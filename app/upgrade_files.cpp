@@ -6,9 +6,8 @@
 
 #include "app/notices.h"
 #include "app/procedure_call.h"
+#include "app/progress_text.h"
 #include "app/upgrade_files_copy.h"
-#include "runtime/picture.h"
-#include "runtime/picture_format.h"
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
 #include "ui/progress_window.h"
@@ -46,7 +45,7 @@ public:
         if (percentage == m_percentage) return;
         m_percentage = percentage;
         window.display(field::Bar);
-        window.setText(field::Percentage, percentText(percentage));
+        window.setText(field::Percentage, percentCompleted(percentage));
     }
 
     void completed(rt::Window& window) {
@@ -56,11 +55,6 @@ public:
     }
 
 private:
-    static std::string percentText(std::int32_t percentage) {
-        static const rt::Picture picture = rt::parsePicture("@N3").value();
-        return rt::formatNumber(picture, percentage) + "% Completed";
-    }
-
     std::uint64_t m_sourceBytes;
     std::int32_t m_percentage = 0;
 };

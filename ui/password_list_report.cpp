@@ -18,7 +18,15 @@ namespace field = password_list_report;
 
 namespace {
 
-const char* title(ReportOrder order) {
+// The three vertical rules between the columns, 460 long from `top`.
+void addColumnRules(DescriptionBuilder& b, int band, int top) {
+    for (int x : {1500, 3000, 4500})
+        b.add(band, Line, 0).at(x, top, 0, 460);
+}
+
+}  // namespace
+
+const char* passwordListTitle(ReportOrder order) {
     switch (order) {
         case ReportOrder::Service:
             return "Passwords by Service";
@@ -29,14 +37,6 @@ const char* title(ReportOrder order) {
     }
     return "";
 }
-
-// The three vertical rules between the columns, 460 long from `top`.
-void addColumnRules(DescriptionBuilder& b, int band, int top) {
-    for (int x : {1500, 3000, 4500})
-        b.add(band, Line, 0).at(x, top, 0, 460);
-}
-
-}  // namespace
 
 rt::WindowDescription passwordListReport(ReportOrder order) {
     const bool service = order == ReportOrder::Service;
@@ -51,7 +51,7 @@ rt::WindowDescription passwordListReport(ReportOrder order) {
 
     DescriptionBuilder b(report);
     const int header = b.add(PageHeader, 0).at(1000, 1000, 6000, 719).index();
-    b.add(header, String, 0, title(order))
+    b.add(header, String, 0, passwordListTitle(order))
         .at(0, 20, 6000, 220)
         .align(rt::Align::Centred)
         .font({"", 0, kBoldWeight, {}});

@@ -17,6 +17,10 @@ inline constexpr int Notes = 5;
 inline constexpr int PageNumber = 6;
 }  // namespace password_list_report
 
+// "Passwords by Service", "Passwords by URL", "Passwords by Name": the page title and the print
+// job's name.
+const char* passwordListTitle(ReportOrder order);
+
 rt::WindowDescription passwordListReport(ReportOrder order);
 
 }  // namespace ui

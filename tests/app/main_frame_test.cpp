@@ -37,7 +37,11 @@ protected:
     rt::Runtime m_runtime{m_windows};
 };
 
-TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
+// With no users yet the picker adds the default user and takes it; with no entries each
+// report's progress window closes at once and its thread ends, with no box and no preview.
+TEST_F(MainFrame, EachPrintCommandRunsItsReportOnAThreadOfItsOwn) {
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
     const int thread = start();
     ASSERT_NE(frame(), nullptr);
     EXPECT_EQ(frame()->title(), "Travoken");
@@ -45,16 +49,13 @@ TEST_F(MainFrame, CommandsNotYetBuiltSaySoAndTheFrameGoesOn) {
     for (int command : {ui::main_frame::PrintByService, ui::main_frame::PrintByUrl,
                         ui::main_frame::PrintByName}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
+        EXPECT_EQ(m_runtime.threadCount(), 1u);
         run();
-        ASSERT_EQ(m_windows.openMessages(), 1u) << command;
-        m_windows.answerMessage(rt::button::Ok);
-        run();
+        EXPECT_EQ(m_runtime.threadCount(), 1u) << command;
         EXPECT_TRUE(m_runtime.running(thread));
     }
-    const auto& shown = m_windows.messagesShown();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].text, "\"by Service\" is not available in this version of Travoken yet.");
-    EXPECT_EQ(shown[1].text, "\"by URL\" is not available in this version of Travoken yet.");
+    EXPECT_TRUE(m_windows.messagesShown().empty());
+    EXPECT_EQ(m_windows.find("REPORTPREVIEW$PREVIEW:WINDOW"), nullptr);
 }
 
 // With no users yet, the picker adds the default user and takes it at once: each command
