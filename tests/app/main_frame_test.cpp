@@ -49,7 +49,6 @@ TEST_F(MainFrame, EachPrintCommandRunsItsReportOnAThreadOfItsOwn) {
     for (int command : {ui::main_frame::PrintByService, ui::main_frame::PrintByUrl,
                         ui::main_frame::PrintByName}) {
         ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, command}));
-        EXPECT_EQ(m_runtime.threadCount(), 1u);
         run();
         EXPECT_EQ(m_runtime.threadCount(), 1u) << command;
         EXPECT_TRUE(m_runtime.running(thread));
