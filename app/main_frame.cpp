@@ -1,6 +1,5 @@
 #include "app/main_frame.h"
 
-
 #include "app/about.h"
 #include "app/clipboard_filter.h"
 #include "app/procedure_call.h"

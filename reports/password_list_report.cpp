@@ -162,11 +162,11 @@ rt::Report& ReportRun::report() {
         auto text = [this](int number) {
             return app::textField(m_context, DataFile::Passwords, number).binding();
         };
-        m_report.emplace(m_context.windows(), ui::passwordListReport(m_order),
-                         std::vector<rt::Binding>{text(pw::kService), text(pw::kUrl),
-                                                  text(pw::kName), text(pw::kPassword),
-                                                  app::memoBinding(row, pw::kNotes)},
-                         m_pages);
+        m_report.emplace(
+            m_context.windows(), ui::passwordListReport(m_order),
+            std::vector<rt::Binding>{text(pw::kService), text(pw::kUrl), text(pw::kName),
+                                     text(pw::kPassword), app::memoBinding(row, pw::kNotes)},
+            m_pages);
     }
     return *m_report;
 }

@@ -49,7 +49,6 @@ public:
     int pageCount() const noexcept { return m_pageNumber - (m_open ? 1 : 0); }
 
 private:
-
     void startPage();
     // Draws the controls of band `band` (an index) with the band's top-left corner at (x, y).
     void drawBand(int band, int x, int y);
