@@ -1,6 +1,7 @@
 #include "app/file_use.h"
 
 #include <string>
+#include <tuple>
 
 #include "app/notices.h"
 #include "app/starter_tips.h"
@@ -24,7 +25,8 @@ rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
     vtx::ErrorCode error = table.open();
     if (error == vtx::kFileIsAlreadyLocked) {
         std::string ignored;
-        table.sendCommand("Recover=10", ignored);
+        // The second open tells whether recovery worked.
+        std::ignore = table.sendCommand("Recover=10", ignored);
         error = table.open();
     }
     switch (error) {
@@ -72,7 +74,8 @@ void FileUse::release() {
     m_held = false;
     for (; m_counted > 0; --m_counted) {
         const DataFile file = m_files[m_counted - 1];
-        if (--useCount(m_context, file) == 0) table(m_context, file).close();
+        // Closing a file has nothing to tell a procedure that is ending.
+        if (--useCount(m_context, file) == 0) std::ignore = table(m_context, file).close();
     }
 }
 

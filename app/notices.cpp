@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "app/text_field.h"
 #include "runtime/program.h"
@@ -188,7 +189,7 @@ rt::Task<int> ShowNotice(rt::ThreadContext& context, int number, vtx::ErrorCode 
                          std::string subject, std::string detail) {
     rt::Program& program = context.program();
     const vtx::ErrorCode codeInUse =
-        program.savedError.code != 0 ? program.savedError.code : current;
+        program.savedError.code != 0 ? vtx::ErrorCode(program.savedError.code) : current;
     const std::string error = errorDescription(program, current);
     const NoticeBox notice =
         noticeBox(number, error, std::move(subject), std::move(detail), codeInUse);
@@ -205,7 +206,9 @@ void SaveFileError(rt::ThreadContext& context, vtx::ErrorCode current, vtx::Tabl
     saved.text = vtx::errorText(current);
     saved.fileCode = current;
     saved.fileText = saved.text;
-    table.rollbackTransaction();
+    // The saved error is the one the notice tells; a rollback that fails leaves the store
+    // refusing, which the next operation reports.
+    std::ignore = table.rollbackTransaction();
 }
 
 }  // namespace app

@@ -62,7 +62,11 @@ namespace {
 
 rt::Task<int> deleteRecord(rt::ThreadContext& context, DataFile file) {
     std::string position;
-    table(context, file).keyPosition(0, position);
+    const vtx::ErrorCode located = table(context, file).keyPosition(0, position);
+    if (located != vtx::kOk) {
+        co_await ShowNotice(context, notice::DeleteOperationError, located, label(file));
+        co_return 1;
+    }
     const std::vector<DataFile> files{file};
     const bool begun = co_await writes::begin(context, files, "Delete");
     if (!begun) co_return 1;

@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <tuple>
+
 #include "app/data_files.h"
 #include "app/main_frame.h"
 #include "app/upgrade_files.h"
@@ -10,7 +12,7 @@ namespace app {
 rt::Task<void> StartUp(rt::ThreadContext& context) {
     vtx::TableHandle& passwords = table(context, DataFile::Passwords);
     const vtx::ErrorCode layout = passwords.open();
-    passwords.close();
+    std::ignore = passwords.close();  // opened only to read its layout
     if (layout == vtx::kInvalidRecordDeclaration) co_await UpgradeFiles(context);
     co_await Main(context);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "app/notices.h"
 #include "app/procedure_call.h"
@@ -74,7 +75,7 @@ Step copyRecords(UpgradeCopy& copy, Progress& progress, rt::Window& window, std:
 // The driver's scan hint around the copying; the store accepts it without effect.
 void quickScan(rt::ThreadContext& context, const char* command) {
     std::string ignored;
-    table(context, DataFile::Passwords).sendCommand(command, ignored);
+    std::ignore = table(context, DataFile::Passwords).sendCommand(command, ignored);
 }
 
 bool closes(const rt::Event& ev) {

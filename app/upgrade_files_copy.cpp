@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <system_error>
+#include <tuple>
 
 #include "storage/file_name.h"
 
@@ -22,7 +23,8 @@ UpgradeCopy::UpgradeCopy(rt::ThreadContext& context)
 UpgradeCopy::~UpgradeCopy() {
     close();
     // A partial copy is of no use; one that another program holds is left to it.
-    if (!m_replaced) m_files.registry().removeFile(onDisk(DataFile::NewPasswords).string());
+    if (!m_replaced)
+        std::ignore = m_files.registry().removeFile(onDisk(DataFile::NewPasswords).string());
 }
 
 bool UpgradeCopy::start() {
@@ -111,9 +113,10 @@ std::filesystem::path UpgradeCopy::onDisk(const std::string& name) const {
     return vtx::findExistingFile(parsed.path).value_or(parsed.path);
 }
 
+// Both files were read and written through; closing them has nothing more to tell.
 void UpgradeCopy::close() {
-    m_source.close();
-    m_target.close();
+    std::ignore = m_source.close();
+    std::ignore = m_target.close();
 }
 
 }  // namespace app

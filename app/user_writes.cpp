@@ -1,5 +1,6 @@
 #include "app/user_writes.h"
 
+#include <tuple>
 #include <vector>
 
 #include "app/file_use.h"
@@ -73,7 +74,11 @@ rt::Task<bool> UserHasPasswords(rt::ThreadContext& context) {
 rt::Task<int> DeleteUser(rt::ThreadContext& context) {
     vtx::TableHandle& users = table(context, DataFile::Users);
     std::string position;
-    users.keyPosition(travoken::users::kKeyName, position);
+    const vtx::ErrorCode located = users.keyPosition(travoken::users::kKeyName, position);
+    if (located != vtx::kOk) {
+        co_await ShowNotice(context, notice::DeleteOperationError, located, label(DataFile::Users));
+        co_return 1;
+    }
     FileUse passwords(context, {DataFile::Passwords});
     co_await passwords.open();
 
@@ -110,7 +115,8 @@ rt::Task<int> UpdateUser(rt::ThreadContext& context, std::string oldUserName) {
         // Renaming the buffer's entries changes the Passwords buffer, never the Users one.
         const bool renamed = co_await CascadeUserRename(context, oldUserName, newName);
         if (!renamed) {
-            table(context, DataFile::Users).rollbackTransaction();
+            // The rename's notice was shown; a failed rollback leaves the store refusing.
+            std::ignore = table(context, DataFile::Users).rollbackTransaction();
             co_return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <tuple>
 
 #include "app/data_files.h"
 #include "app/notices.h"
@@ -73,17 +74,18 @@ void BrowseEngine::limitToRange() {
     app::TextField field = app::textField(m_context, m_layout.file, range->field);
     const std::string record = field.value();
     field.set(orderState().value);
-    m_view->limitToLeadingFields(1);
+    std::ignore = m_view->limitToLeadingFields(1);  // an error stays the view's for open()
     field.set(record);
 }
 
 void BrowseEngine::resetView() {
     m_view->close();
     primeRange();
-    m_view->orderFromStart(order().key);
+    // The view keeps an order's or a filter's error and openView() reports it.
+    std::ignore = m_view->orderFromStart(order().key);
     limitToRange();
     m_pageKey = order().key;
-    m_view->setFilter(order().filter);
+    std::ignore = m_view->setFilter(order().filter);
     openView();
 }
 
@@ -94,7 +96,10 @@ int BrowseEngine::fillPage(int rows, Direction direction, bool addRows) {
     if (m_closing) return rows;
     const bool forward = direction == Direction::Forward;
     if (!m_page.empty()) {
-        m_view->resetToPosition(forward ? m_page.back().position : m_page.front().position);
+        // Reading on from anywhere but the edge row would add rows out of place.
+        if (m_view->resetToPosition(forward ? m_page.back().position : m_page.front().position) !=
+            vtx::kOk)
+            return rows;
         const vtx::ErrorCode error = m_view->next();
         if (error == vtx::kRecordNotAvailable) {
             restoreRangeValues();
@@ -137,11 +142,12 @@ void BrowseEngine::rebuildPage(Refresh mode) {
     std::string highlight;
     if (mode == Refresh::AtViewRecord) {
         highlight = m_view->position();
-        m_view->resetToPosition(highlight);
+        // A position the view cannot go back to starts the page afresh.
+        if (m_view->resetToPosition(highlight) != vtx::kOk) resetView();
     } else if (!m_page.empty()) {
         const int row = std::clamp(m_currentRow, 1, static_cast<int>(m_page.size()));
         highlight = m_page[row - 1].position;
-        m_view->resetToPosition(m_page.front().position);
+        if (m_view->resetToPosition(m_page.front().position) != vtx::kOk) resetView();
     } else {
         resetView();
     }
@@ -180,13 +186,14 @@ void BrowseEngine::resetToKey(Reset mode) {
     m_view->close();
     if (mode == Reset::OnKeyValues) {
         primeRange();
-        m_view->orderFromKeyValues(order().key);
+        // The view keeps an order's or a filter's error and openView() reports it.
+        std::ignore = m_view->orderFromKeyValues(order().key);
     } else {
-        m_view->orderFromBufferRecord(order().key);
+        std::ignore = m_view->orderFromBufferRecord(order().key);
     }
     limitToRange();
     m_pageKey = order().key;
-    m_view->setFilter(order().filter);
+    std::ignore = m_view->setFilter(order().filter);
     openView();
     m_page.clear();
     // Probe for one record at or after the position; the page starts there if there is one.

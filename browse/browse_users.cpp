@@ -1,4 +1,7 @@
 // BrowseUsers, and what both user lists share.
+
+#include <tuple>
+
 #include "app/login_check.h"
 #include "app/text_field.h"
 #include "browse/browse_engine.h"
@@ -51,7 +54,7 @@ void addDefaultUserIfEmpty(rt::ThreadContext& context) {
     app::textField(context, app::DataFile::Users, us::kName).set("Default User");
     app::textField(context, app::DataFile::Users, us::kPassword).set(app::kPassOmitted);
     app::textField(context, app::DataFile::Users, us::kConfirmPassword).set(app::kPassOmitted);
-    users.add();
+    std::ignore = users.add();  // the picker shows the empty file; the next start tries again
 }
 
 rt::Task<void> BrowseUsers(rt::ThreadContext& context) {

@@ -41,8 +41,8 @@ private:
     // on the user the caller left in the buffer, whatever the caller asked for.
     rt::Task<void> opened() override {
         std::uint32_t rows = 0;
-        app::table(context(), app::DataFile::Users).rowCount(rows);
-        if (rows == 1) window().post(rt::EventKind::Accepted, field::Select);
+        const vtx::ErrorCode counted = app::table(context(), app::DataFile::Users).rowCount(rows);
+        if (counted == vtx::kOk && rows == 1) window().post(rt::EventKind::Accepted, field::Select);
         selectMode();
         co_return;
     }

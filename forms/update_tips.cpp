@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "app/notices.h"
 #include "app/record_field.h"
@@ -73,9 +74,9 @@ private:
                 number().set(next);
                 m_saved = tips().buffer();
                 error = tips().add();
+                std::uint32_t record = 0;
+                if (error == vtx::kOk) error = tips().recordNumber(record);
                 if (error == vtx::kOk) {
-                    std::uint32_t record = 0;
-                    tips().recordNumber(record);
                     m_placeholder = record;
                     co_return true;
                 }
@@ -118,14 +119,16 @@ private:
         if (request() == rt::CallInsert && m_placeholder) removePlaceholder();
         if (m_lastSaved) {
             respond(rt::CallCompleted);
-            tips().getByRecordNumber(*m_lastSaved);
+            // The tip is saved; a failed read only leaves the buffer as the form had it.
+            std::ignore = tips().getByRecordNumber(*m_lastSaved);
         }
     }
 
     // The user's text stays in the buffer, as after any cancel.
     void removePlaceholder() {
         const vtx::Row typed = tips().buffer();
-        if (tips().getByRecordNumber(*m_placeholder) == vtx::kOk) tips().removeRow();
+        // A placeholder that stays is a blank tip the list shows, to be deleted there.
+        if (tips().getByRecordNumber(*m_placeholder) == vtx::kOk) std::ignore = tips().removeRow();
         tips().buffer() = typed;
         m_placeholder.reset();
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/data_files.h"
 #include "app/file_use.h"
@@ -54,7 +55,7 @@ std::uint8_t keyOf(ui::ReportOrder order) {
 // The driver's scan hint around the reading; the store accepts it without effect.
 void quickScan(rt::ThreadContext& context, const char* command) {
     std::string ignored;
-    app::table(context, DataFile::Passwords).sendCommand(command, ignored);
+    std::ignore = app::table(context, DataFile::Passwords).sendCommand(command, ignored);
 }
 
 rt::MessageBox pagesNotWritten(const std::string& reason) {

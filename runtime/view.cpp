@@ -1,6 +1,7 @@
 // Reading passes of a view over its table handle.
 #include "runtime/view.h"
 
+#include <tuple>
 #include <utility>
 
 namespace rt {
@@ -14,7 +15,7 @@ View::View(vtx::TableHandle& table, const vtx::Declaration& declaration, NameSco
       m_declaration(declaration),
       m_scope(chainScopes(recordScope(declaration, table.buffer()), std::move(outer))) {}
 
-ErrorCode View::close() {
+void View::close() {
     m_open = false;
     m_ordered = false;
     m_key.reset();
@@ -25,7 +26,7 @@ ErrorCode View::close() {
     m_filter.reset();
     m_filterMessage.clear();
     m_pastEnd.reset();
-    return done(kOk);
+    m_error = kOk;
 }
 
 ErrorCode View::orderFromStart(std::uint8_t key) {
@@ -112,7 +113,8 @@ ErrorCode View::open() {
     if (m_open) return done(vtx::kFileAlreadyOpen);
     m_open = true;
     m_pastEnd.reset();
-    if (!m_ordered) ordered(std::nullopt, m_table.startOfTable());
+    // ordered() keeps the error as the order's, answered below.
+    if (!m_ordered) std::ignore = ordered(std::nullopt, m_table.startOfTable());
     return done(m_orderError);
 }
 

@@ -64,7 +64,7 @@ public:
     View(vtx::TableHandle& table, const vtx::Declaration& declaration, NameScope outer = {});
 
     // Ends the reading pass and forgets the order and the filter.
-    vtx::ErrorCode close();
+    void close();
 
     // Reading orders; keys count from 0 as the table's declaration lists them.
     vtx::ErrorCode orderFromStart(std::uint8_t key);

@@ -14,6 +14,7 @@
 // bytes still belong to the committed state until the commit point.
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "storage/internal_error.h"
 #include "storage/store.h"
@@ -50,7 +51,9 @@ ErrorCode Store::commitPhaseOne() {
         writeHeader(0, m_diskHeader);
         m_file.flush();
         if (const ErrorCode error = m_file.error(); error != kOk) {
-            m_file.truncate(0);
+            // The write's error is the one to report; a file that stays longer than its
+            // header is refused when it is opened.
+            std::ignore = m_file.truncate(0);
             discard();
             return error;
         }

@@ -2,6 +2,7 @@
 // first use, state check, work, end of the store's operation, flags and freeing.
 #include "storage/driver.h"
 
+#include <tuple>
 #include <utility>
 
 #include "storage/driver_run.h"
@@ -58,11 +59,13 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
 
 TableHandle::~TableHandle() {
     if (flags().has(StateFlag::Transaction)) {
-        releaseHeldRow();
+        // A handle going away has no caller to tell; a refused unlock leaves the store
+        // refusing later operations, which is what the next user sees.
+        std::ignore = releaseHeldRow();
         m_registry.transaction().leave(*this);
         return;
     }
-    if (flags().has(StateFlag::Open)) close();
+    if (flags().has(StateFlag::Open)) std::ignore = close();
 }
 
 // Only a dynamic index needs B, which is set while the table holds the index built.

@@ -1,10 +1,22 @@
 // Error numbers that the store reports to its callers. Errors are numbers, never
 // exceptions across the store's interface: 0 is success.
+//
+// ErrorCode is a number that cannot be dropped: a call that returns one and whose answer is
+// not looked at does not compile (warnings are errors). A caller that means to ignore an
+// error says so with `std::ignore = call();` and a comment why.
 #pragma once
 
 namespace vtx {
 
-using ErrorCode = int;
+class [[nodiscard]] ErrorCode {
+public:
+    constexpr ErrorCode() noexcept = default;
+    constexpr ErrorCode(int code) noexcept : m_code(code) {}  // NOLINT: numbers are codes
+    constexpr operator int() const noexcept { return m_code; }
+
+private:
+    int m_code = 0;
+};
 
 inline constexpr ErrorCode kOk = 0;
 inline constexpr ErrorCode kFileNotFound = 2;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 #include "storage/file_name.h"
@@ -236,7 +237,8 @@ ErrorCode Table::rebuildKey(std::uint8_t number) {
         // Changes since the last commit are dropped, so that the count and the build mark
         // saved with it still describe the entries; the next rebuild starts from that mark.
         m_store.discard();
-        m_store.endOperation();
+        // The build's error is the one to report; a refused unlock leaves the store refusing.
+        std::ignore = m_store.endOperation();
     }
     return error;
 }

@@ -7,6 +7,8 @@
 //   deny all                        none           none             none
 //
 // Under deny write, commit phase 2 and the writes of a recovery hold the writer's lock.
+#include <tuple>
+
 #include "storage/internal_error.h"
 #include "storage/store.h"
 
@@ -50,7 +52,9 @@ Store::CommitLock::CommitLock(Store& store) : m_store(store) {
 }
 
 Store::CommitLock::~CommitLock() {
-    if (m_taken) m_store.releaseHeaderLock();
+    // A refused unlock leaves the store refusing later operations; a destructor has no caller to
+    // tell.
+    if (m_taken) std::ignore = m_store.releaseHeaderLock();
 }
 
 }  // namespace vtx

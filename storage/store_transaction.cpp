@@ -13,6 +13,8 @@
 // withdraw() rewrites the header at offset 0 with committed end and shadow end both at its
 // end of data: the announced shadow area is no longer part of the file, the old state
 // stands, and the pending changes are dropped.
+#include <tuple>
+
 #include "storage/internal_error.h"
 #include "storage/store.h"
 
@@ -32,7 +34,7 @@ void Store::leaveTransaction() {
     m_inTransaction = false;
     m_readPhase = true;
     m_headerChecked = false;
-    releaseHeaderLock();
+    std::ignore = releaseHeaderLock();  // refused: the store refuses later operations
 }
 
 ErrorCode Store::prepare(const TransactionMarker& marker) {

@@ -27,9 +27,9 @@ rt::Task<void> ShowEntry(rt::ThreadContext& ctx, std::string* storedPassword) {
     textField(ctx, DataFile::Passwords, pw::kPassword).set("s3cret");
     // As read from the file: padded with blanks to the memo's size, shown without them.
     passwords.buffer().memos[pw::kMoreNotes] = "Added 15/12/2026" + std::string(4984, ' ');
-    passwords.add();
+    EXPECT_EQ(passwords.add(), vtx::kOk);
     co_await DisplayAll(ctx);
-    passwords.getByKey(pw::kKeyService);
+    EXPECT_EQ(passwords.getByKey(pw::kKeyService), vtx::kOk);
     *storedPassword = textField(ctx, DataFile::Passwords, pw::kPassword).value();
 }
 

@@ -32,7 +32,7 @@ rt::Task<void> WriteEntry(rt::ThreadContext& ctx, std::string service, Routine r
     clearRecord(ctx, DataFile::Passwords);
     textField(ctx, DataFile::Passwords, pw::kUser).set("ann");
     textField(ctx, DataFile::Passwords, pw::kService).set(service);
-    passwords.watch();
+    EXPECT_EQ(passwords.watch(), vtx::kOk);
     if (passwords.getByKey(pw::kKeyService) != vtx::kOk) co_return;
     const rt::MessageBox wait;
     co_await ctx.message(wait);

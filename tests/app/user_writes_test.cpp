@@ -36,7 +36,9 @@ rt::Task<void> ChangeUser(rt::ThreadContext& ctx, std::string name, std::string 
     co_await use.open();
     vtx::TableHandle& users = table(ctx, DataFile::Users);
     textField(ctx, DataFile::Users, us::kName).set(name);
-    if (watching) users.watch();
+    if (watching) {
+        EXPECT_EQ(users.watch(), vtx::kOk);
+    }
     if (users.getByKey(us::kKeyName) != vtx::kOk) co_return;
     const std::string old = RememberUserName(ctx);
     if (watching) {

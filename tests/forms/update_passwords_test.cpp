@@ -49,7 +49,7 @@ rt::Task<void> CallPasswordForm(rt::ThreadContext& ctx, int request, std::string
         app::textField(ctx, DataFile::Passwords, pw::kUser).set(user);
         app::textField(ctx, DataFile::Passwords, pw::kService).set(service);
         app::textField(ctx, DataFile::Passwords, pw::kName).set(name);
-        app::table(ctx, DataFile::Passwords).getByKey(pw::kKeyService);
+        EXPECT_EQ(app::table(ctx, DataFile::Passwords).getByKey(pw::kKeyService), vtx::kOk);
     }
     ctx.program().callRequest = request;
     co_await UpdatePasswords(ctx);

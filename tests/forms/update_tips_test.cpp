@@ -41,7 +41,7 @@ rt::Task<void> CallTipForm(rt::ThreadContext& ctx, int request, std::int64_t num
     vtx::TableHandle& tips = app::table(ctx, DataFile::Tips);
     if (number != 0) {
         app::decimalField(ctx, DataFile::Tips, tp::kTipId).set(number);
-        tips.getByKey(tp::kKeyTipId);
+        EXPECT_EQ(tips.getByKey(tp::kKeyTipId), vtx::kOk);
     }
     ctx.program().callRequest = request;
     co_await UpdateTips(ctx);

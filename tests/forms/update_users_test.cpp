@@ -37,7 +37,7 @@ rt::Task<void> CallUserForm(rt::ThreadContext& ctx, int request, std::string use
         app::textField(ctx, DataFile::Users, us::kName).set(user);
         app::FileUse use(ctx, {DataFile::Users});
         co_await use.open();
-        app::table(ctx, DataFile::Users).getByKey(us::kKeyName);
+        EXPECT_EQ(app::table(ctx, DataFile::Users).getByKey(us::kKeyName), vtx::kOk);
         ctx.program().callRequest = request;
         co_await UpdateUsers(ctx);
     } else {

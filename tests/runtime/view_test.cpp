@@ -81,7 +81,7 @@ protected:
     // A fresh pass over the service key with the browse's filter on this range value.
     void openFiltered(std::string range) {
         m_range = std::move(range);
-        ASSERT_EQ(m_view.close(), kOk);
+        m_view.close();
         ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
         ASSERT_EQ(m_view.setFilter(kBrowseFilter), kOk) << m_view.filterMessage();
         ASSERT_EQ(m_view.open(), kOk);
@@ -114,7 +114,7 @@ TEST_F(ViewTest, FilterKeepsOneUsersEntriesInEitherCaseReadingBothWays) {
 
     // without UPPER the case of the user counts
     m_range = "alice";
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
     ASSERT_EQ(m_view.setFilter("P_:User = BRW1::Sort1:Save:P_:User"), kOk);
     ASSERT_EQ(m_view.open(), kOk);
@@ -145,7 +145,7 @@ TEST_F(ViewTest, ALimitToTheLeadingKeyFieldReadsOneUsersEntriesFromEitherEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        ASSERT_EQ(m_view.close(), kOk);
+        m_view.close();
         ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
         setField(passwords::kUser, c.user);
         setField(passwords::kService, "not a key value");
@@ -155,7 +155,7 @@ TEST_F(ViewTest, ALimitToTheLeadingKeyFieldReadsOneUsersEntriesFromEitherEnd) {
         EXPECT_EQ(read(!c.forward, static_cast<int>(c.back.size())), c.back);
     }
     // A reset inside the limit goes on from that record.
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
     setField(passwords::kUser, "alice");
     ASSERT_EQ(m_view.limitToLeadingFields(1), kOk);
@@ -191,7 +191,7 @@ TEST_F(ViewTest, OrderFromKeyValuesStartsAtTheFirstRecordAtOrAfterThem) {
     for (const Case& c : cases) {
         for (const bool forward : {true, false}) {
             m_range = "alice";
-            ASSERT_EQ(m_view.close(), kOk);
+            m_view.close();
             setField(passwords::kUser, c.user);
             setField(passwords::kService, c.service);
             setField(passwords::kName, "");
@@ -221,7 +221,7 @@ TEST_F(ViewTest, OrderFromBufferRecordStartsWithThatRecordEvenAmongDuplicates) {
     EXPECT_EQ(read(true, 3), (Reads{"Alice/Zoo", "alice/Chat", "33"}));
 
     ASSERT_EQ(m_table.getByRecordNumber(m_records[5]), kOk);
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     ASSERT_EQ(m_view.orderFromBufferRecord(kKeyUrl), kOk);
     ASSERT_EQ(m_view.setFilter(kBrowseFilter), kOk);
     ASSERT_EQ(m_view.open(), kOk);
@@ -231,7 +231,7 @@ TEST_F(ViewTest, OrderFromBufferRecordStartsWithThatRecordEvenAmongDuplicates) {
     EXPECT_NE(m_table.getByRecordNumber(0), kOk);
     setField(passwords::kUser, "ALICE");
     setField(passwords::kService, "Mail");
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     ASSERT_EQ(m_view.orderFromBufferRecord(kKeyService), kOk);
     ASSERT_EQ(m_view.open(), kOk);
     EXPECT_EQ(read(true, 2), (Reads{"alice/Mail", "Alice/Zoo"}));
@@ -325,7 +325,7 @@ TEST_F(ViewTest, MisuseAndBadFiltersGiveErrorCodes) {
     EXPECT_EQ(m_view.open(), vtx::kUnableToAccessIndex);  // the order's error comes back
 
     // A refused filter is reported, and the pass reads without one.
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
     EXPECT_EQ(m_view.setFilter("UPPER(P_:User) = UPPER(U_:Name)"), kFilterRefused);
     EXPECT_EQ(m_view.errorCode(), kFilterRefused);
@@ -335,7 +335,7 @@ TEST_F(ViewTest, MisuseAndBadFiltersGiveErrorCodes) {
     EXPECT_EQ(m_view.open(), vtx::kFileAlreadyOpen);
     EXPECT_EQ(read(true, 2), (Reads{"aaron/Web", "ALICE/Bank"}));
 
-    ASSERT_EQ(m_view.close(), kOk);
+    m_view.close();
     EXPECT_EQ(m_view.filterMessage(), "");
     EXPECT_EQ(m_view.previous(), vtx::kFileNotOpen);
 }
@@ -348,7 +348,7 @@ TEST_F(ViewTest, FilterOverAnotherFilesBufferFollowsItsCurrentValue) {
     for (const auto& [name, expected] : {std::pair{"BOB", Reads{"bob/Bank", "bob/Chat", "33"}},
                                          std::pair{"Carol", Reads{"carol/Mail", "33"}}}) {
         user.image.replace(0, std::string(name).size(), name);
-        ASSERT_EQ(m_view.close(), kOk);
+        m_view.close();
         ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
         ASSERT_EQ(m_view.setFilter("UPPER(P_:User) = UPPER(U_:Name)"), kOk);
         ASSERT_EQ(m_view.open(), kOk);

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "storage/store.h"
@@ -130,7 +131,7 @@ protected:
         std::unique_ptr<Store> store;
         ASSERT_NO_FATAL_FAILURE(replayUpTo(disk, store, commit));
         disk.setFaultPlan(plan);
-        store->endOperation();  // its result depends on where the power went
+        std::ignore = store->endOperation();  // its result depends on where the power went
         ASSERT_TRUE(disk.poweredOff());
         store.reset();
         disk.restart();
@@ -250,8 +251,9 @@ protected:
         std::unique_ptr<Store> store;
         ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
         disk.setFaultPlan(powerLossAfter(flush, n, harshSeed));
-        store->beginWrite();
-        store->endOperation();
+        // The results depend on where the power went.
+        std::ignore = store->beginWrite();
+        std::ignore = store->endOperation();
         ASSERT_TRUE(disk.poweredOff());
         store.reset();
         disk.restart();

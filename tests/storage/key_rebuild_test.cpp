@@ -85,7 +85,7 @@ protected:
             at = record->key();
             entries.emplace_back(at, record->data());
         }
-        m_store->endOperation();
+        EXPECT_EQ(m_store->endOperation(), kOk);
         return entries;
     }
 

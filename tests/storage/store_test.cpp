@@ -62,7 +62,7 @@ protected:
         std::string at;
         while (store.next(at, record) == kOk && record)
             keys.push_back(at = std::string(record->key()));
-        store.endOperation();
+        EXPECT_EQ(store.endOperation(), kOk);
         return keys;
     }
 
@@ -422,7 +422,7 @@ TEST_F(StoreTest, PagesTheCacheLetGoAreNotReadStaleAfterAnotherHandleCommits) {
         ASSERT_TRUE(record.has_value()) << keys[i];
         EXPECT_EQ(record->data(), "changed") << keys[i];
     }
-    reader->endOperation();
+    EXPECT_EQ(reader->endOperation(), kOk);
 }
 
 TEST_F(StoreTest, CompactionShrinksTheEndOfDataAndClosingCutsTheFile) {

@@ -75,7 +75,7 @@ protected:
              m_store->next(at, record) == kOk && record && record->key().starts_with(prefix);) {
             keys.push_back(at = std::string(record->key()));
         }
-        m_store->endOperation();
+        EXPECT_EQ(m_store->endOperation(), kOk);
         return keys;
     }
 
@@ -225,9 +225,9 @@ TEST_F(TableTest, MemoChunksOutOfSequenceAreDamage) {
     };
     const Case cases[] = {
         {"a chunk missing in the middle",
-         [&](Store& s) { s.remove(memoChunkKey(table, record, 0, 1)); }},
+         [&](Store& s) { EXPECT_EQ(s.remove(memoChunkKey(table, record, 0, 1)), kOk); }},
         {"a chunk past what the memo holds",
-         [&](Store& s) { s.insert(memoChunkKey(table, record, 0, 4), ""); }},
+         [&](Store& s) { EXPECT_EQ(s.insert(memoChunkKey(table, record, 0, 4), ""), kOk); }},
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;
@@ -316,18 +316,26 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
         std::function<void(Store&)> damage;
     };
     const Case cases[] = {
-        {"is missing", [&](Store& s) { s.remove(keysUnder(keyEntryPrefix(table, 0)).front()); }},
+        {"is missing",
+         [&](Store& s) { EXPECT_EQ(s.remove(keysUnder(keyEntryPrefix(table, 0)).front()), kOk); }},
         {"belongs to no row",
-         [&](Store& s) { s.insert(keyEntryPrefix(table, 2) + "zzzz" + encodeNumber(999), ""); }},
-        {"follows chunk", [&](Store& s) { s.remove(memoChunkKey(table, a, 0, 1)); }},
-        {"statistics count", [&](Store& s) { s.remove(dataRecordKey(table, a)); }},
+         [&](Store& s) {
+             EXPECT_EQ(s.insert(keyEntryPrefix(table, 2) + "zzzz" + encodeNumber(999), ""), kOk);
+         }},
+        {"follows chunk",
+         [&](Store& s) { EXPECT_EQ(s.remove(memoChunkKey(table, a, 0, 1)), kOk); }},
+        {"statistics count", [&](Store& s) { EXPECT_EQ(s.remove(dataRecordKey(table, a)), kOk); }},
         // Records of a table the file does not name, or beyond the numbers it has issued.
-        {"belong to no named table", [&](Store& s) { s.remove(tableNameKey("ACCOUNTS")); }},
-        {"belong to no named table", [&](Store& s) { s.insert(dataRecordKey(a, 1), "stray"); }},
+        {"belong to no named table",
+         [&](Store& s) { EXPECT_EQ(s.remove(tableNameKey("ACCOUNTS")), kOk); }},
+        {"belong to no named table",
+         [&](Store& s) { EXPECT_EQ(s.insert(dataRecordKey(a, 1), "stray"), kOk); }},
         {"above the issue counter",
-         [&](Store& s) { s.insert(tableNameKey("GHOST"), encodeNumber(kBeyondIssued)); }},
+         [&](Store& s) {
+             EXPECT_EQ(s.insert(tableNameKey("GHOST"), encodeNumber(kBeyondIssued)), kOk);
+         }},
         {"above the issue counter",
-         [&](Store& s) { s.insert(dataRecordKey(kBeyondIssued, 1), "stray"); }},
+         [&](Store& s) { EXPECT_EQ(s.insert(dataRecordKey(kBeyondIssued, 1), "stray"), kOk); }},
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "storage/driver.h"
@@ -157,7 +158,7 @@ TEST_F(TransactionCrashTest, PowerLossAtEveryWriteAndFlush) {
             SCOPED_TRACE((flush ? "power loss after flush " : "power loss after write ") +
                          std::to_string(n) + " of " + std::to_string(count));
             MemoryDisk disk;
-            cutCommit(disk, powerLossAfter(flush, n));
+            std::ignore = cutCommit(disk, powerLossAfter(flush, n));  // the files tell
             bool committed = false;
             ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
             if (HasFailure()) return;
@@ -180,7 +181,7 @@ TEST_F(TransactionCrashTest, HarshPowerLossAtEveryWriteAndFlush) {
                 (flush ? "power loss after flush " : "power loss after write ") +
                 std::to_string(n) + " of " + std::to_string(count);
             MemoryDisk dropping;
-            cutCommit(dropping, powerLossAfter(flush, n));
+            std::ignore = cutCommit(dropping, powerLossAfter(flush, n));  // the files tell
             bool durable = false;
             ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(dropping, durable)) << cut;
             for (std::uint64_t seed = 1; seed <= kHarshSeeds; ++seed) {
@@ -189,7 +190,7 @@ TEST_F(TransactionCrashTest, HarshPowerLossAtEveryWriteAndFlush) {
                 FaultPlan plan = powerLossAfter(flush, n);
                 plan.harshPowerLoss = true;
                 plan.harshSeed = seed;
-                cutCommit(disk, plan);
+                std::ignore = cutCommit(disk, plan);  // the files tell
                 SCOPED_TRACE("unflushed when the power went:\n" +
                              test::describe(disk.lastPowerLoss()));
                 bool committed = false;

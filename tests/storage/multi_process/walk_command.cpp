@@ -82,8 +82,8 @@ int runWalk(const WalkOptions& options) {
     test::SharedTable shared(options.file);
     TableHandle& table = shared.handle;
     if (const ErrorCode error = table.open(); error != kOk) {
-        std::fprintf(stderr, "vtx_worker walk: open %s: %d %s\n", options.file.c_str(), error,
-                     errorText(error).c_str());
+        std::fprintf(stderr, "vtx_worker walk: open %s: %d %s\n", options.file.c_str(),
+                     static_cast<int>(error), errorText(error).c_str());
         return 1;
     }
     int round = 0;

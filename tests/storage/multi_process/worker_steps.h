@@ -18,8 +18,8 @@ inline void announce(const char* step) {
 
 // Reports the failed step with its error number and text; the command's exit status.
 inline int failure(const char* command, const std::string& step, ErrorCode error) {
-    std::fprintf(stderr, "vtx_worker %s: %s failed: %d %s\n", command, step.c_str(), error,
-                 errorText(error).c_str());
+    std::fprintf(stderr, "vtx_worker %s: %s failed: %d %s\n", command, step.c_str(),
+                 static_cast<int>(error), errorText(error).c_str());
     return 1;
 }
 
