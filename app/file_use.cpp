@@ -61,6 +61,12 @@ rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
     co_await context.halt("Disk Error");
 }
 
+void QuickScan(rt::ThreadContext& context, bool on) {
+    std::string ignored;
+    std::ignore = table(context, DataFile::Passwords)
+                      .sendCommand(on ? "QUICKSCAN=on" : "QUICKSCAN=off", ignored);
+}
+
 rt::Task<void> FileUse::open() {
     for (const DataFile file : m_files) {
         if (useCount(m_context, file) == 0) co_await OpenOrCreate(m_context, file);

@@ -18,6 +18,10 @@ namespace app {
 
 rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file);
 
+// The scan hint sent to the Passwords file around a reading of all of it ("QUICKSCAN=on",
+// "QUICKSCAN=off"); the store accepts it without effect.
+void QuickScan(rt::ThreadContext& context, bool on);
+
 class FileUse {
 public:
     FileUse(rt::ThreadContext& context, std::vector<DataFile> files)

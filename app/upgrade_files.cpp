@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <tuple>
 
+#include "app/file_use.h"
 #include "app/notices.h"
 #include "app/procedure_call.h"
 #include "app/progress_text.h"
@@ -72,12 +72,6 @@ Step copyRecords(UpgradeCopy& copy, Progress& progress, rt::Window& window, std:
     return Step::Copied;
 }
 
-// The driver's scan hint around the copying; the store accepts it without effect.
-void quickScan(rt::ThreadContext& context, const char* command) {
-    std::string ignored;
-    std::ignore = table(context, DataFile::Passwords).sendCommand(command, ignored);
-}
-
 bool closes(const rt::Event& ev) {
     return ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown ||
            (ev.kind == rt::EventKind::Accepted && ev.field == field::Cancel);
@@ -92,7 +86,7 @@ rt::Task<Outcome> CopyInWindow(rt::ThreadContext& context, UpgradeCopy& copy) {
     window.setText(0, kUpgrading);
     window.setText(field::Percentage, "0% Completed");
     window.setText(field::Heading, kUpgrading);
-    quickScan(context, "QUICKSCAN=on");
+    QuickScan(context, true);
 
     Step step = Step::Copied;
     while (rt::Event ev = co_await window.accept()) {
@@ -104,7 +98,7 @@ rt::Task<Outcome> CopyInWindow(rt::ThreadContext& context, UpgradeCopy& copy) {
             break;
         if (step != Step::Copied) break;
     }
-    quickScan(context, "QUICKSCAN=off");
+    QuickScan(context, false);
 
     switch (step) {
         case Step::Copied:  // cancelled, or the window is gone

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "app/data_files.h"
 #include "app/file_use.h"
@@ -50,12 +49,6 @@ std::uint8_t keyOf(ui::ReportOrder order) {
             return pw::kKeyName;
     }
     return pw::kKeyService;
-}
-
-// The driver's scan hint around the reading; the store accepts it without effect.
-void quickScan(rt::ThreadContext& context, const char* command) {
-    std::string ignored;
-    std::ignore = app::table(context, DataFile::Passwords).sendCommand(command, ignored);
 }
 
 rt::MessageBox pagesNotWritten(const std::string& reason) {
@@ -189,7 +182,7 @@ rt::Task<bool> ReportRun::generate() {
     window.setText(field::Percentage, app::percentCompleted(0));
     window.setText(0, "Generating Report");
     window.setText(field::Heading, "");
-    quickScan(m_context, "QUICKSCAN=on");
+    app::QuickScan(m_context, true);
 
     // Closing the window any other way (the user's close, the program's end) prints nothing.
     Cycle cycle = Cycle::More;
@@ -207,7 +200,7 @@ rt::Task<bool> ReportRun::generate() {
         }
     }
     m_window.reset();
-    quickScan(m_context, "QUICKSCAN=off");
+    app::QuickScan(m_context, false);
     m_view.close();
     if (cycle == Cycle::Failed) {
         const rt::MessageBox box = pagesNotWritten(m_pages.error());
