@@ -28,6 +28,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/spin_control.h"
 #include "platform/qt/window_widget.h"
 #include "runtime/key_codes.h"
 namespace rt::qt {
@@ -72,9 +73,15 @@ void QtWindow::textEdited(QtControl& c) {
     post(EventKind::Rejected, c.description.field);
 }
 
+// A number typed into a spin beyond its range is refused: nothing is written back, and the
+// procedure decides what the spin holds.
 void QtWindow::commit(QtControl& c) {
     if (m_gone || !c.dirty) return;
     c.dirty = false;
+    if (auto* spin = qobject_cast<SpinControl*>(c.widget); spin && spin->typedOutOfRange()) {
+        post(EventKind::Rejected, c.description.field);
+        return;
+    }
     if (c.binding >= 0) {
         const QString text = controlText(c);
         const std::optional<std::string> value =
@@ -147,6 +154,9 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
             return true;
         }
         if (c.description.kind == ControlKind::Text && !c.description.readOnly) return false;
+        // Enter ends the typing into a spin before Qt puts back a number it refuses.
+        if (code == key::Enter && c.description.kind == ControlKind::Spin)
+            commit(m_controls[indexOf(field)]);
     }
     return code == key::Enter && pressDefault();
 }
