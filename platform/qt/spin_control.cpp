@@ -1,6 +1,7 @@
 // Typing into a spin.
 #include "platform/qt/spin_control.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace rt::qt {
@@ -43,6 +44,27 @@ QValidator::State SpinControl::validate(QString& text, int&) const {
     const int number = trimmed.toInt();
     return number < minimum() || number > maximum() ? QValidator::Intermediate
                                                     : QValidator::Acceptable;
+}
+
+bool SpinControl::restoreValue() {
+    if (!typedOutOfRange()) return false;
+    lineEdit()->setText(textFromValue(value()));
+    selectAll();
+    return true;
+}
+
+void SpinControl::focusOutEvent(QFocusEvent* event) {
+    restoreValue();
+    QSpinBox::focusOutEvent(event);
+}
+
+void SpinControl::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && restoreValue()) {
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
 }
 
 }  // namespace rt::qt
