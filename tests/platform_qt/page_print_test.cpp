@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QPicture>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -195,6 +198,22 @@ TEST_F(PagePrintTest, ADismissedFileChoiceCancelsAndAnUnreadablePageFails) {
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_NE(result.failure.find("missing.pic"), std::string::npos) << result.failure;
     EXPECT_FALSE(QFile::exists(m_folder.filePath("report.pdf")));
+}
+
+// Print setup chooses the printer of every later print, and blocks no window meanwhile.
+TEST_F(PagePrintTest, PrintSetupActsOnTheProgramsPrinter) {
+    m_system.showPrintSetup();
+    QPrintDialog* setup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QPrintDialog*>(top); candidate && candidate->isVisible())
+            setup = candidate;
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->printer(), &m_system.printer());
+    EXPECT_EQ(setup->windowModality(), Qt::NonModal);
+    auto* buttons = setup->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "&OK") << "it prints nothing";
+    setup->reject();
 }
 
 }  // namespace
