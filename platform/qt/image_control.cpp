@@ -48,6 +48,10 @@ void ImageControl::load(const QString& name) {
     setShownSize(m_shown);
 }
 
+bool ImageControl::isPictureArea(const QWidget* widget) const {
+    return widget == viewport() || viewport()->isAncestorOf(widget);
+}
+
 QSize ImageControl::naturalSize() const {
     if (m_page) {
         const QRect bounds = m_page->boundingRect();

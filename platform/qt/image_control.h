@@ -24,6 +24,8 @@ public:
     const QString& name() const noexcept { return m_name; }
     const QPixmap& pixmap() const noexcept { return m_pixmap; }
     bool showsPage() const noexcept { return m_page.has_value(); }
+    // Whether the widget is the picture or the space around it, not a scroll bar.
+    bool isPictureArea(const QWidget* widget) const;
 
     // The loaded picture's size in pixels at the screen's resolution.
     QSize naturalSize() const;

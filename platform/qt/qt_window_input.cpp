@@ -22,6 +22,7 @@
 #include "platform/qt/edit_actions.h"
 #include "platform/qt/font_style.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/image_control.h"
 #include "platform/qt/input_validator.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_control.h"
@@ -173,8 +174,12 @@ bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
     // A press on the subwindow's frame is no click on the window, and one on a disabled
     // control is not that control's (Qt passes it on to the parent).
     if (code == 0 || !widget || !widget->isEnabled() || !m_root->isAncestorOf(widget)) return false;
-    m_system.setKeyCode(code);
     const int field = fieldOf(watched);
+    // An image's scroll bars scroll it: only the picture's area is the image's to click.
+    if (auto* image = field != 0 ? qobject_cast<ImageControl*>(control(field).widget) : nullptr;
+        image && !image->isPictureArea(widget))
+        return false;
+    m_system.setKeyCode(code);
     if (m_alertKeys.alerts(field, code)) {
         post(EventKind::AlertKey, field, code);
         return true;

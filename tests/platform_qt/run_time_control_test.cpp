@@ -6,10 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <array>
 
+#include "platform/qt/built_in_icons.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/image_control.h"
 #include "qt_test_support.h"
@@ -87,6 +89,25 @@ TEST_F(RunTimeControlTest, ALeftClickOnARunTimeImageIsItsAlertKey) {
     EXPECT_EQ(m_window.take(EventKind::AlertKey),
               (std::vector<Event>{{EventKind::AlertKey, Image, key::MouseLeft}}));
     EXPECT_EQ(m_system.keyCode(), key::MouseLeft);
+
+    // Its scroll bars scroll it.
+    image->setScrollBars(false, true);
+    image->setShownSize(image->size() * 3);
+    QApplication::processEvents();
+    ASSERT_TRUE(image->verticalScrollBar()->isVisible());
+    QTest::mouseClick(
+        image->verticalScrollBar(), Qt::LeftButton, {},
+        QPoint(image->verticalScrollBar()->width() / 2, image->verticalScrollBar()->height() - 20));
+    EXPECT_TRUE(m_window.take(EventKind::AlertKey).empty());
+    EXPECT_GT(image->verticalScrollBar()->value(), 0);
+}
+
+// Every icon the descriptions name is built in, also under a folder's name.
+TEST(BuiltInIconTest, EveryNamedIconIsDrawn) {
+    for (const char* name : {"PRINTER.ICO", "CROSS.ICO", "ZOOMIN.ICO", "VIZUVE.ICO", "ADS.ICO",
+                             "FOLDER.ICO", "C:\\ICON\\FOLDER.ICO", "printer.ico"})
+        EXPECT_FALSE(builtInIcon(name).pixmap(16, 16).isNull()) << name;
+    EXPECT_TRUE(builtInIcon("MISSING.ICO").isNull());
 }
 
 // A number beyond the range is reported and written nowhere, whether the user leaves the spin
