@@ -152,7 +152,8 @@ void QtWindowSystem::beep() {
 }
 
 QPrinter& QtWindowSystem::printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    // At the printer's own resolution: page images are drawings, replayed as sharp as it prints.
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_printer;
 }
 
