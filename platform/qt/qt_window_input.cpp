@@ -155,9 +155,14 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
             return true;
         }
         if (c.description.kind == ControlKind::Text && !c.description.readOnly) return false;
-        // Enter ends the typing into a spin before Qt puts back a number it refuses.
-        if (code == key::Enter && c.description.kind == ControlKind::Spin)
-            commit(m_controls[indexOf(field)]);
+        // Enter ends the typing into a spin. A number out of range is refused and put back,
+        // and Enter goes no further: no default button is pressed on a refused number.
+        if (code == key::Enter && c.description.kind == ControlKind::Spin) {
+            QtControl& typedInto = m_controls[indexOf(field)];
+            commit(typedInto);
+            auto* spin = qobject_cast<SpinControl*>(typedInto.widget);
+            if (spin && spin->putBackValue()) return true;
+        }
     }
     return code == key::Enter && pressDefault();
 }

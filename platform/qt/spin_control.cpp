@@ -1,7 +1,6 @@
 // Typing into a spin.
 #include "platform/qt/spin_control.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace rt::qt {
@@ -46,7 +45,7 @@ QValidator::State SpinControl::validate(QString& text, int&) const {
                                                     : QValidator::Acceptable;
 }
 
-bool SpinControl::restoreValue() {
+bool SpinControl::putBackValue() {
     if (!typedOutOfRange()) return false;
     lineEdit()->setText(textFromValue(value()));
     selectAll();
@@ -54,17 +53,8 @@ bool SpinControl::restoreValue() {
 }
 
 void SpinControl::focusOutEvent(QFocusEvent* event) {
-    restoreValue();
+    putBackValue();
     QSpinBox::focusOutEvent(event);
-}
-
-void SpinControl::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && restoreValue()) {
-        event->accept();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
 }
 
 }  // namespace rt::qt

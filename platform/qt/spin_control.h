@@ -22,22 +22,20 @@ public:
     std::optional<int> typed() const;
     // Whether the text holds a number outside the spin's range.
     bool typedOutOfRange() const;
+    // Shows the spin's value again in place of a number out of range; true when it did.
+    bool putBackValue();
 
     // Called when the user edits the text.
     std::function<void()> onTyped;
 
 protected:
     QValidator::State validate(QString& text, int& position) const override;
-    // Leaving the spin or pressing Enter with a number out of range shows the spin's value
-    // again: Qt would otherwise correct the number and report a change. The window has heard of
-    // the number already (its event filter sees these events first).
+    // Leaving the spin with a number out of range shows the spin's value again: Qt would
+    // otherwise correct the number and report a change. The window has heard of the number
+    // already (its event filter sees the event first).
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Puts the spin's value back in place of a number out of range; true when it did.
-    bool restoreValue();
-
     int m_digits;
 };
 

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int Entry = 1;
 constexpr int Spin = 2;
+constexpr int Ok = 3;
 constexpr int Box = 104;
 constexpr int Image = 204;
 
@@ -119,8 +120,10 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
     spin.low = 1;
     spin.high = 10;
     std::int32_t value = 3;
+    ControlDescription ok = at(control(ControlKind::Button, Ok, "OK"), 50, 20, 40, 12);
+    ok.isDefault = true;
     OpenWindow win(system, scheduler,
-                   window({spin, at(control(ControlKind::Entry, Entry), 4, 20, 40, 12)}),
+                   window({spin, at(control(ControlKind::Entry, Entry), 4, 20, 40, 12), ok}),
                    {bind(value)});
     QWidget* top = win.peer().topWidget();
     top->activateWindow();
@@ -130,7 +133,7 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
     struct Case {
         const char* typed;
         const char* shown;  // the text as typed: two digits at most
-        bool enter;         // else the user leaves the spin
+        bool enter;         // else the user leaves the spin; Enter presses the default button
         std::vector<EventKind> expected;
         std::int32_t value;
     };
@@ -140,6 +143,7 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
         {"0", "0", false, {EventKind::Rejected}, 3},
         {"123", "12", true, {EventKind::NewSelection, EventKind::Rejected}, 3},
         {"7", "7", false, {EventKind::NewSelection, EventKind::Accepted}, 7},
+        {"8", "8", true, {EventKind::NewSelection, EventKind::Accepted}, 8},
     };
     for (const Case& c : cases) {
         win.peer().change(Spin, "3");
@@ -154,8 +158,12 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
         else
             win.peer().select(Entry);
         std::vector<EventKind> kinds;
-        for (const Event& e : win.take())
+        bool pressed = false;
+        for (const Event& e : win.take()) {
             if (e.field == Spin && e.kind != EventKind::Selected) kinds.push_back(e.kind);
+            pressed = pressed || (e.field == Ok && e.kind == EventKind::Accepted);
+        }
+        EXPECT_EQ(pressed, c.enter && c.value != 3) << c.typed << ": the default button";
         EXPECT_EQ(kinds, c.expected) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
         win.peer().select(Entry);
