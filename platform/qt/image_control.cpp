@@ -27,6 +27,7 @@ const QString kPictures = QStringLiteral(":/images/");
 ImageControl::ImageControl(QWidget* parent) : QScrollArea(parent), m_canvas(new QWidget) {
     [[maybe_unused]] static const bool registered = registerPictures();
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // a picture takes no keys, as a label does
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
