@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/image_control.h"
+#include "platform/qt/page_printing.h"
 #include "qt_test_support.h"
 
 namespace rt::qt::test {
@@ -198,6 +199,14 @@ TEST_F(PagePrintTest, ADismissedFileChoiceCancelsAndAnUnreadablePageFails) {
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_NE(result.failure.find("missing.pic"), std::string::npos) << result.failure;
     EXPECT_FALSE(QFile::exists(m_folder.filePath("report.pdf")));
+
+    // A file that cannot be written: the printer does not start.
+    QPrinter unwritable;
+    unwritable.setOutputFormat(QPrinter::PdfFormat);
+    unwritable.setOutputFileName(m_folder.filePath("no folder/report.pdf"));
+    const PrintResult refused = printPageImages(unwritable, writePages({"Only sheet"}));
+    EXPECT_EQ(refused.outcome, PrintOutcome::Failed);
+    EXPECT_NE(refused.failure.find("cannot be written"), std::string::npos) << refused.failure;
 }
 
 // Print setup chooses the printer of every later print, and blocks no window meanwhile.
