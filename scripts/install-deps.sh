@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     libcli11-dev qt6-base-dev qt6-qpa-plugins libsimpleini-dev
     locales
+    # the printing test reads the PDF it prints back
+    poppler-utils
     # the end-to-end tests: an X server and window manager, keys and clicks, the clipboard,
     # screenshots, and the accessibility tree on a private D-Bus session, read from Python
     xvfb openbox xdotool xclip x11-apps

@@ -6,23 +6,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "platform/qt/built_in_icons.h"
 #include "platform/qt/font_style.h"
+#include "platform/qt/image_control.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_text.h"
-
-// The pictures are compiled into this static library; a program keeps them only when its code
-// registers them (outside any namespace, as Qt's macro requires).
-static bool registerPictures() {
-    Q_INIT_RESOURCE(images);
-    return true;
-}
+#include "platform/qt/spin_control.h"
 
 namespace rt::qt {
 
@@ -46,9 +41,8 @@ QFrame* frame(QWidget* parent, int shape, int shadow) {
     return built;
 }
 
-// The pictures a description names are the program's own resources, under their names
-// (platform/qt/resources): nothing is read from the current directory.
-const QString kPictures = QStringLiteral(":/images/");
+// Pixels of an icon on a button, at the least.
+constexpr int kSmallestIcon = 8;
 
 // Characters an entry without a width in its picture is sized for.
 constexpr int kDefaultEntryChars = 20;
@@ -62,7 +56,15 @@ QWidget* ControlBuilder::build(const QtControl& control, QWidget* parent) const 
     if (!control.description.tooltip.empty())
         widget->setToolTip(fromWindows1252(control.description.tooltip));
     if (control.description.skip) widget->setFocusPolicy(Qt::ClickFocus);
+    if (control.description.cursor != Cursor::Arrow)
+        widget->setCursor(cursorOf(control.description.cursor));
+    if (auto* image = qobject_cast<ImageControl*>(widget); image && control.description.background)
+        image->setBackground(toColor(*control.description.background));
     place(*widget, control);
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->icon().isNull()) {
+        const int side = std::max(kSmallestIcon, std::min(button->width(), button->height()) - 6);
+        button->setIconSize(QSize(side, side));
+    }
     return widget;
 }
 
@@ -91,6 +93,10 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(text, parent);
+            if (!d.icon.empty()) {
+                button->setText({});
+                button->setIcon(builtInIcon(d.icon));
+            }
             button->setAutoDefault(false);
             button->setDefault(d.isDefault);
             return button;
@@ -106,7 +112,7 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
         case ControlKind::Group:
             return d.boxed ? new QGroupBox(text, parent) : new QWidget(parent);
         case ControlKind::Spin: {
-            auto* spin = new QSpinBox(parent);
+            auto* spin = new SpinControl(control.picture.displayWidth(), parent);
             spin->setRange(d.low, d.high);
             spin->setSingleStep(d.step);
             return spin;
@@ -118,18 +124,22 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
             return bar;
         }
         case ControlKind::Image: {
-            auto* image = new QLabel(parent);
-            image->setScaledContents(true);
-            [[maybe_unused]] static const bool registered = registerPictures();
-            if (!d.bound() && !d.text.empty()) image->setPixmap(QPixmap(kPictures + text));
+            auto* image = new ImageControl(parent);
+            image->setScrollBars(d.horizontalScroll, d.verticalScroll);
+            if (!d.bound()) image->load(text);
             return image;
         }
         case ControlKind::Panel:
             return frame(parent, QFrame::Panel, QFrame::Raised);
         case ControlKind::ToolBar:
             return frame(parent, QFrame::StyledPanel, QFrame::Plain);
-        case ControlKind::Box:
-            return frame(parent, QFrame::Box, QFrame::Plain);
+        case ControlKind::Box: {
+            QFrame* box = frame(parent, QFrame::Box, QFrame::Plain);
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::WindowText, Qt::black);
+            box->setPalette(palette);
+            return box;
+        }
         case ControlKind::Line:
             return frame(parent, d.width >= d.height ? QFrame::HLine : QFrame::VLine,
                          QFrame::Plain);

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QTabWidget>
 #include <charconv>
 
+#include "platform/qt/image_control.h"
 #include "platform/qt/input_validator.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_text.h"
@@ -40,14 +40,13 @@ void showValue(QtControl& c, const std::string& value) {
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         text->setPlainText(fromWindows1252(value));
         c.accepted = text->toPlainText();
-    } else if (auto* label = qobject_cast<QLabel*>(w);
-               label && c.description.kind != ControlKind::Image) {
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         QString shown = c.picture.show(value);
         if (c.description.vertical)
             shown = QStringList(shown.split(QString())).join('\n').trimmed();
         label->setText(shown);
-    } else if (c.description.kind == ControlKind::Image && label) {
-        label->setPixmap(QPixmap(fromWindows1252(value)));
+    } else if (auto* image = qobject_cast<ImageControl*>(w)) {
+        image->load(fromWindows1252(value));
     } else if (auto* list = dynamic_cast<ListControl*>(w)) {
         list->setSelectedLine(numberOf(value));
     } else if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
@@ -69,6 +68,8 @@ void setCaption(QtControl& c, const QString& text) {
     QWidget* w = c.widget;
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
+    else if (auto* image = qobject_cast<ImageControl*>(w))
+        image->load(text);
     else if (auto* button = qobject_cast<QPushButton*>(w))
         button->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(w))
@@ -86,6 +87,7 @@ QString controlText(const QtControl& c) {
     if (auto* entry = qobject_cast<QLineEdit*>(w)) return entry->text();
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return text->toPlainText();
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* image = qobject_cast<ImageControl*>(w)) return image->name();
     if (auto* button = qobject_cast<QPushButton*>(w)) return button->text();
     if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
     if (auto* list = dynamic_cast<ListControl*>(w)) return QString::number(list->selectedLine());

@@ -21,11 +21,13 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "platform/qt/built_in_icons.h"
 #include "platform/qt/control_builder.h"
 #include "platform/qt/control_values.h"
 #include "platform/qt/edit_actions.h"
 #include "platform/qt/font_style.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/image_control.h"
 #include "platform/qt/input_validator.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_control.h"
@@ -45,6 +47,8 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowDescription& description,
       m_bindings(std::move(bindings)),
       m_font(resolveFont(description.font, QApplication::font())),
       m_units(m_font),
+      m_describedFont(description.font),
+      m_described(description.controls.size()),
       m_alertKeys(description),
       m_resizable(description.resizable) {
     std::size_t nextBinding = 0;
@@ -65,6 +69,7 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowDescription& description,
     finishControls();
     const QSize clientSize = m_units.toPixels({0, 0, description.width, description.height}).size();
     placeWindow(description, clientSize);
+    setWindowIcon(description.icon);
     // The described placement is the normal one until the window is shown in that state.
     m_normal = QRect(m_top->pos(), clientSize);
 
@@ -156,27 +161,92 @@ void QtWindow::setRange(int field, int low, int high) {
     }
 }
 
+// The window's frame takes no part of the width: the client area keeps at least `width`.
 void QtWindow::setMinimumWidth(int width) {
     if (m_gone) return;
-    m_top->setMinimumWidth(m_units.toPixelsX(width));
+    const int pixels = m_units.toPixelsX(width);
+    m_client->setMinimumWidth(pixels);
+    m_top->setMinimumWidth(pixels + m_top->width() - m_client->width());
+    if (m_top->width() < m_top->minimumWidth())
+        m_top->resize(m_top->minimumWidth(), m_top->height());
 }
 
-// Run-time controls and images: not built yet.
-void QtWindow::createControl(const ControlDescription&) {
-    throw std::logic_error("run-time controls are not built yet");
+// ---- Run-time controls and images ----------------------------------------------------
+
+void QtWindow::createControl(const ControlDescription& described) {
+    if (described.field == 0 || indexOf(described.field) >= 0)
+        throw std::invalid_argument(m_label + " cannot create control " +
+                                    std::to_string(described.field) + ": the field is taken");
+    if (m_gone) return;
+    auto freeSlot = std::find_if(
+        m_controls.begin() + static_cast<std::ptrdiff_t>(m_described), m_controls.end(),
+        [](const QtControl& c) { return c.description.field == 0 && !c.widget; });
+    const int index = static_cast<int>(freeSlot - m_controls.begin());
+    ControlDescription placed = described;
+    placed.parent = -1;
+    if (freeSlot == m_controls.end())
+        m_controls.emplace_back(placed);
+    else
+        *freeSlot = QtControl(placed);
+    QtControl& c = m_controls[index];
+    c.widget = ControlBuilder(m_font, m_describedFont, m_units).build(c, m_client);
+    if (!c.widget) return;
+    connectControl(index);
+    for (int key : described.alertKeys)
+        m_alertKeys.add(described.field, key);
+    c.widget->installEventFilter(this);
+    for (QWidget* child : c.widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    updateVisibility(c);
 }
 
-void QtWindow::destroyControl(int) {
-    throw std::logic_error("run-time controls are not built yet");
+void QtWindow::destroyControl(int field) {
+    const int index = indexOf(field);
+    if (index < static_cast<int>(m_described))
+        throw std::invalid_argument(m_label + " has no run-time control " + std::to_string(field));
+    QtControl& c = m_controls[index];
+    if (m_focus == field) m_focus = 0;
+    delete c.widget.data();
+    c = QtControl(ControlDescription{});
 }
 
-Size QtWindow::imageSize(int) const {
-    return {};
+ImageControl& QtWindow::image(int field) const {
+    auto* shown = qobject_cast<ImageControl*>(control(field).widget);
+    if (!shown)
+        throw std::invalid_argument(m_label + " control " + std::to_string(field) +
+                                    " is not an image");
+    return *shown;
 }
 
-void QtWindow::setImageSize(int, Size) {}
+Size QtWindow::imageSize(int field) const {
+    const QtControl& c = control(field);
+    if (m_gone || !c.widget) return {};
+    const QSize natural = image(field).naturalSize();
+    if (natural.isEmpty()) return {};
+    const Rect units = m_units.toUnits(QRect(QPoint(), natural));
+    return {units.width, units.height};
+}
 
-void QtWindow::setScrollBars(int, bool, bool) {}
+void QtWindow::setImageSize(int field, Size size) {
+    const QtControl& c = control(field);
+    if (m_gone || !c.widget) return;
+    image(field).setShownSize(size.width > 0 && size.height > 0
+                                  ? m_units.toPixels({0, 0, size.width, size.height}).size()
+                                  : QSize());
+}
+
+void QtWindow::setScrollBars(int field, bool horizontal, bool vertical) {
+    const QtControl& c = control(field);
+    if (m_gone || !c.widget) return;
+    image(field).setScrollBars(horizontal, vertical);
+}
+
+void QtWindow::setWindowIcon(const std::string& name) {
+    const QIcon icon = builtInIcon(name);
+    if (icon.isNull()) return;
+    m_root->setWindowIcon(icon);
+    m_top->setWindowIcon(icon);
+}
 
 void QtWindow::showStatusMessage(const std::string& message) {
     if (m_gone) return;
@@ -335,7 +405,7 @@ QPoint QtWindow::place() const {
 Rect QtWindow::geometry(int field) const {
     if (field == 0) {
         if (m_gone) return {};
-        return m_units.toUnits(QRect(place(), m_client->size()));
+        return m_units.toUnits(QRect(place(), clientAreaSize()));
     }
     const QtControl& c = control(field);
     return m_gone || !c.widget ? Rect{} : m_units.toUnits(c.widget->geometry());
@@ -345,7 +415,7 @@ void QtWindow::setGeometry(int field, Rect rect) {
     if (field == 0) {
         if (m_gone) return;
         const QRect pixels = m_units.toPixels(rect);
-        const QSize size = pixels.size() + (m_top->size() - m_client->size());
+        const QSize size = pixels.size() + (m_top->size() - clientAreaSize());
         if (m_top->minimumSize() == m_top->maximumSize()) m_top->setFixedSize(size);
         if (m_top->isWindow()) {
             m_top->setGeometry(QRect(pixels.topLeft(), size));
@@ -391,7 +461,15 @@ Rect QtWindow::normalRect() const {
 // a layout sizes the client area after the window has been resized.
 void QtWindow::rememberNormalPlace() {
     if (m_top->isMaximized() || m_top->isMinimized()) return;
-    m_normal = QRect(place(), m_client->size());
+    m_normal = QRect(place(), clientAreaSize());
+}
+
+int QtWindow::toolBarHeight() const {
+    return m_toolBar ? m_toolBar->height() : 0;
+}
+
+QSize QtWindow::clientAreaSize() const {
+    return m_client->size() + QSize(0, toolBarHeight());
 }
 
 void QtWindow::addAlertKey(int field, int key) {

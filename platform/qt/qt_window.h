@@ -7,7 +7,11 @@
 //    resumes a procedure.
 //  - Controls lie on the window's client area at their dialog-unit rectangles, tab and group
 //    contents included (a tab's controls are shown only while their tab is the current one,
-//    and selecting one brings its tab forward); tool-bar controls lie on the tool bar.
+//    and selecting one brings its tab forward); tool-bar controls lie on the tool bar. A
+//    window's tool bar lies above the area that its other controls (run-time ones too) are
+//    placed in; geometry(0) counts it in.
+//  - The description's controls come first in the control list, run-time controls after them;
+//    a destroyed run-time control leaves a free slot (field 0, no widget) for the next one.
 //  - While a window it owns is open, the window takes no input: its widgets are disabled and
 //    its close box is ignored; every other window stays usable.
 //  - Once the widgets were destroyed from outside (the frame closed), every operation is a
@@ -44,6 +48,7 @@ class QTabWidget;
 namespace rt::qt {
 
 class FrameWindow;
+class ImageControl;
 class QtWindowSystem;
 
 class QtWindow : public QObject, public WindowPeer {
@@ -122,6 +127,12 @@ private:
     void connectControl(int index);
     void placeWindow(const WindowDescription& description, QSize clientSize);
     void finishControls();
+    void setWindowIcon(const std::string& name);
+    // The client area between menu bar and status bar in pixels: the tool bar and the area
+    // below it.
+    QSize clientAreaSize() const;
+    int toolBarHeight() const;
+    ImageControl& image(int field) const;
 
     QtControl& control(int field);
     const QtControl& control(int field) const;
@@ -164,12 +175,15 @@ private:
     std::vector<Binding> m_bindings;
     QFont m_font;
     DialogUnits m_units;
+    Font m_describedFont;
     std::vector<QtControl> m_controls;
+    std::size_t m_described = 0;  // how many of m_controls the description made
     AlertKeys m_alertKeys;
 
     QPointer<QWidget> m_top;   // what is deleted with the window: frame, subwindow or dialog
     QPointer<QWidget> m_root;  // the window's own widget (the frame, or inside the subwindow)
     QWidget* m_client = nullptr;
+    QWidget* m_toolBar = nullptr;  // above the client area; not on the frame
     FrameWindow* m_frame = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::vector<QLabel*> m_sections;

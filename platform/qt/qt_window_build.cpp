@@ -29,6 +29,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/spin_control.h"
 #include "platform/qt/window_widget.h"
 namespace rt::qt {
 
@@ -140,10 +141,14 @@ void QtWindow::buildControls(const WindowDescription& description) {
                 break;
             case ControlKind::ToolBar: {
                 c.widget = builder.build(c, m_root);
-                if (m_frame)
+                if (m_frame) {
                     m_frame->addToolBar(fromWindows1252(d.text))->addWidget(c.widget);
-                else
+                } else {
+                    // Above the client area, at its described height, across the window.
+                    if (d.height != kSized) c.widget->setFixedHeight(m_units.toPixelsY(d.height));
                     static_cast<QVBoxLayout*>(m_root->layout())->insertWidget(0, c.widget);
+                    m_toolBar = c.widget;
+                }
                 break;
             }
             default: {
@@ -227,7 +232,8 @@ void QtWindow::connectControl(int index) {
             post(EventKind::TabChanging, s.description.field);
             post(EventKind::NewSelection, s.description.field);
         });
-    } else if (auto* spin = qobject_cast<QSpinBox*>(c.widget)) {
+    } else if (auto* spin = qobject_cast<SpinControl*>(c.widget)) {
+        spin->onTyped = [this, index] { m_controls[index].dirty = true; };
         connect(spin, &QSpinBox::valueChanged, this, [this, index] {
             if (m_filling) return;
             m_controls[index].dirty = true;
@@ -285,6 +291,7 @@ void QtWindow::placeWindow(const WindowDescription& description, QSize clientSiz
     }
     // Text in this system's font may run wider than the described size allows (the described
     // font is not installed): the window then grows, so that every control shows whole.
+    clientSize.setHeight(std::max(0, clientSize.height() - toolBarHeight()));
     const int usedRight = m_client->childrenRect().right() + 1;
     if (usedRight > clientSize.width()) clientSize.setWidth(usedRight + kGrowMargin);
     m_client->setMinimumSize(clientSize);

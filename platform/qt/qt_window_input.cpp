@@ -22,12 +22,14 @@
 #include "platform/qt/edit_actions.h"
 #include "platform/qt/font_style.h"
 #include "platform/qt/frame_window.h"
+#include "platform/qt/image_control.h"
 #include "platform/qt/input_validator.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/spin_control.h"
 #include "platform/qt/window_widget.h"
 #include "runtime/key_codes.h"
 namespace rt::qt {
@@ -72,9 +74,15 @@ void QtWindow::textEdited(QtControl& c) {
     post(EventKind::Rejected, c.description.field);
 }
 
+// A number typed into a spin beyond its range is refused: nothing is written back, and the
+// procedure decides what the spin holds.
 void QtWindow::commit(QtControl& c) {
     if (m_gone || !c.dirty) return;
     c.dirty = false;
+    if (auto* spin = qobject_cast<SpinControl*>(c.widget); spin && spin->typedOutOfRange()) {
+        post(EventKind::Rejected, c.description.field);
+        return;
+    }
     if (c.binding >= 0) {
         const QString text = controlText(c);
         const std::optional<std::string> value =
@@ -147,6 +155,14 @@ bool QtWindow::handleKey(QObject* watched, const QKeyEvent& key) {
             return true;
         }
         if (c.description.kind == ControlKind::Text && !c.description.readOnly) return false;
+        // Enter ends the typing into a spin. A number out of range is refused and put back,
+        // and Enter goes no further: no default button is pressed on a refused number.
+        if (code == key::Enter && c.description.kind == ControlKind::Spin) {
+            QtControl& typedInto = m_controls[indexOf(field)];
+            commit(typedInto);
+            auto* spin = qobject_cast<SpinControl*>(typedInto.widget);
+            if (spin && spin->putBackValue()) return true;
+        }
     }
     return code == key::Enter && pressDefault();
 }
@@ -163,8 +179,12 @@ bool QtWindow::handleMouse(QObject* watched, const QMouseEvent& mouse) {
     // A press on the subwindow's frame is no click on the window, and one on a disabled
     // control is not that control's (Qt passes it on to the parent).
     if (code == 0 || !widget || !widget->isEnabled() || !m_root->isAncestorOf(widget)) return false;
-    m_system.setKeyCode(code);
     const int field = fieldOf(watched);
+    // An image's scroll bars scroll it: only the picture's area is the image's to click.
+    if (auto* image = field != 0 ? qobject_cast<ImageControl*>(control(field).widget) : nullptr;
+        image && !image->isPictureArea(widget))
+        return false;
+    m_system.setKeyCode(code);
     if (m_alertKeys.alerts(field, code)) {
         post(EventKind::AlertKey, field, code);
         return true;

@@ -4,14 +4,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <algorithm>
 
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/frame_window.h"
 #include "platform/qt/message_box_dialog.h"
+#include "platform/qt/page_image.h"
+#include "platform/qt/page_printing.h"
 #include "platform/qt/popup_menu_widget.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -144,23 +152,69 @@ void QtWindowSystem::beep() {
 }
 
 QPrinter& QtWindowSystem::printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    // At the printer's own resolution: page images are drawings, replayed as sharp as it prints.
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_printer;
 }
 
-// Page images and printing: not built yet.
-std::string QtWindowSystem::renderPage(const PageDrawing&) {
-    return {};
+std::string QtWindowSystem::renderPage(const PageDrawing& page) {
+    const QByteArray bytes = drawPageImage(page);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void QtWindowSystem::printPages(const std::vector<std::string>&, const std::string&, WindowPeer*,
-                                Reply<PrintResult> answer) {
-    answer.set({PrintOutcome::Failed, "Printing is not built yet."});
+// Without a printer, or when print setup chose a PDF file, the user first names the file: the
+// dialog answers later, as a message box does, and blocks only the owner's window meanwhile.
+void QtWindowSystem::printPages(const std::vector<std::string>& files, const std::string& title,
+                                WindowPeer* owner, Reply<PrintResult> answer) {
+    QPrinter& target = printer();
+    target.setDocName(fromWindows1252(title));
+    const bool toFile =
+        QPrinterInfo::availablePrinters().isEmpty() || target.outputFormat() == QPrinter::PdfFormat;
+    if (!toFile) {
+        answer.set(printPageImages(target, files));
+        return;
+    }
+    QtWindow* frame = frameWindow();
+    const QString folder = m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder;
+    auto* dialog =
+        new QFileDialog(frame ? frame->topWidget() : nullptr, QStringLiteral("Print to PDF File"),
+                        QDir(folder).filePath(fromWindows1252(title) + ".pdf"),
+                        QStringLiteral("PDF files (*.pdf)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    QObject::connect(dialog, &QDialog::finished, &m_context,
+                     [this, dialog, files, answer](int result) mutable {
+                         const QStringList chosen = dialog->selectedFiles();
+                         if (result != QDialog::Accepted || chosen.isEmpty()) {
+                             answer.set({PrintOutcome::Cancelled, {}});
+                             return;
+                         }
+                         m_pdfFolder = QFileInfo(chosen.front()).absolutePath();
+                         QPrinter& pdf = printer();
+                         pdf.setOutputFormat(QPrinter::PdfFormat);
+                         pdf.setOutputFileName(chosen.front());
+                         answer.set(printPageImages(pdf, files));
+                     });
+    auto* window = dynamic_cast<QtWindow*>(owner);
+    if (window && !window->gone()) window->blockWhileOpen(dialog);
+    dialog->show();
 }
 
+// The printer for the whole program: a real printer, or Qt's "Print to File (PDF)". The dialog
+// answers by itself and blocks no window.
 void QtWindowSystem::showPrintSetup() {
     QtWindow* frame = frameWindow();
-    auto* dialog = new QPageSetupDialog(&printer(), frame ? frame->topWidget() : nullptr);
+    auto* dialog = new QPrintDialog(&printer(), frame ? frame->topWidget() : nullptr);
+    dialog->setWindowTitle(QStringLiteral("Print Setup"));
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog keeps the choice for later prints: its button does not print now.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("&OK"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();

@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -73,7 +74,8 @@ public:
     QtWindow* frameWindow() const;
     // The printer that print setup configures and reports print on.
     QPrinter& printer();
-    // Shows the printer setup without blocking any window.
+    // Shows the printer setup without blocking any window: the user chooses the printer, or a
+    // PDF file, for every print of the program.
     void showPrintSetup();
 
     // The most recently opened window with this label that is still open, or null.
@@ -93,6 +95,7 @@ private:
     bool m_runQueued = false;
     std::vector<QtWindow*> m_windows;
     std::unique_ptr<QPrinter> m_printer;
+    QString m_pdfFolder;  // where the user last saved printed pages
     bool m_waitCursor = false;
     int m_keyCode = 0;
 };

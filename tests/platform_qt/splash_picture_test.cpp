@@ -2,9 +2,9 @@
 // description gives it, and is scaled to the control's rectangle.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QPixmap>
 
+#include "platform/qt/image_control.h"
 #include "qt_test_support.h"
 #include "ui/splash_window.h"
 
@@ -15,12 +15,13 @@ TEST(SplashPicture, TheNamedPictureIsAResourceScaledToItsControl) {
     Scheduler scheduler;
     QtWindowSystem system;
     OpenWindow win(system, scheduler, ui::splashWindow());
-    auto* picture = qobject_cast<QLabel*>(win.peer().widget(ui::splash::Picture));
+    auto* picture = qobject_cast<ImageControl*>(win.peer().widget(ui::splash::Picture));
     ASSERT_NE(picture, nullptr);
     const QPixmap shown = picture->pixmap();
     ASSERT_FALSE(shown.isNull()) << "no picture under :/images/MORAVSPL.GIF";
     EXPECT_EQ(shown.size(), QSize(540, 380));
-    EXPECT_TRUE(picture->hasScaledContents());
+    EXPECT_EQ(picture->naturalSize(), QSize(540, 380));
+    EXPECT_EQ(picture->shownSize(), picture->size());
     EXPECT_EQ((win.peer().geometry(ui::splash::Picture)), (Rect{9, 7, 265, 186}));
 }
 

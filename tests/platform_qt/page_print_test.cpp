@@ -1,0 +1,229 @@
+// Report pages on Qt: page images drawn from a page's marks, shown by an image control at the
+// sheet's proportions, and printed to a PDF file that the user names in a file dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QPicture>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/qt/image_control.h"
+#include "platform/qt/page_printing.h"
+#include "qt_test_support.h"
+
+namespace rt::qt::test {
+namespace {
+
+constexpr int Picture = 1;
+
+PageMark textMark(int x, int y, std::string text, Align align = Align::Left) {
+    PageMark mark;
+    mark.kind = MarkKind::Text;
+    mark.rect = {x, y, 6000, 220};
+    mark.text = std::move(text);
+    mark.font = {"Arial", 10, 400, std::nullopt};
+    mark.align = align;
+    return mark;
+}
+
+PageMark shape(MarkKind kind, Rect rect) {
+    PageMark mark;
+    mark.kind = kind;
+    mark.rect = rect;
+    return mark;
+}
+
+PageDrawing page(std::string title) {
+    PageDrawing drawn;
+    drawn.marks = {textMark(1000, 1000, std::move(title)),
+                   shape(MarkKind::Box, {1000, 1260, 6000, 460}),
+                   shape(MarkKind::Line, {2500, 1260, 0, 460})};
+    return drawn;
+}
+
+std::optional<QString> pdfText(const QString& pdf, const QStringList& options = {}) {
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(30000) || run.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+QFileDialog* openFileDialog() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+class PagePrintTest : public ::testing::Test {
+protected:
+    // Writes the pages' images into files of the folder, as the page queue does.
+    std::vector<std::string> writePages(const std::vector<std::string>& titles) {
+        std::vector<std::string> files;
+        for (const std::string& title : titles) {
+            const QString name = m_folder.filePath(QString::number(files.size() + 1) + ".pic");
+            QFile file(name);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            const std::string bytes = m_system.renderPage(page(title));
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            files.push_back(name.toStdString());
+        }
+        return files;
+    }
+
+    Scheduler m_scheduler;
+    QtWindowSystem m_system;
+    QTemporaryDir m_folder;
+};
+
+TEST_F(PagePrintTest, APageImageIsAPictureOfTheWholeSheet) {
+    const std::string bytes = m_system.renderPage(page("Passwords by Service"));
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QPicture picture;
+    ASSERT_TRUE(picture.load(&buffer));
+    EXPECT_EQ(picture.boundingRect(), QRect(0, 0, kPageWidth * picture.logicalDpiX() / 1000,
+                                            kPageHeight * picture.logicalDpiY() / 1000));
+}
+
+// The image control tells a page's natural size at the sheet's proportions and draws it at any
+// size; a file it cannot read shows nothing.
+TEST_F(PagePrintTest, AnImageControlShowsAPageImageFile) {
+    const std::vector<std::string> files = writePages({"First sheet"});
+    QFile junk(m_folder.filePath("junk.pic"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("QPIC but nothing after it");
+    junk.close();
+    ControlDescription image = at(control(ControlKind::Image, Picture), 0, 0, 100, 120);
+    image.horizontalScroll = image.verticalScroll = true;
+    OpenWindow win(m_system, m_scheduler, window({image}));
+    QtWindow& peer = win.peer();
+
+    peer.setText(Picture, files[0]);
+    const Size natural = peer.imageSize(Picture);
+    ASSERT_GT(natural.width, 0);
+    // Dialog units are not square: the sheet's proportions hold in pixels.
+    const QSize pixels = peer.units().toPixels({0, 0, natural.width, natural.height}).size();
+    EXPECT_NEAR(double(pixels.height()) / pixels.width(), 11000.0 / 8500.0, 0.02);
+    auto& shown = *qobject_cast<ImageControl*>(peer.widget(Picture));
+    EXPECT_TRUE(shown.showsPage());
+    EXPECT_EQ(shown.shownSize(), shown.viewport()->size()) << "fitted to the control at first";
+    peer.setImageSize(Picture, {natural.width * 2, natural.height * 2});
+    EXPECT_EQ(shown.shownSize(),
+              peer.units().toPixels({0, 0, natural.width * 2, natural.height * 2}).size());
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.verticalScrollBar()->isVisible()) << "larger than the control: scrolls";
+    shown.grab();  // draws it
+
+    for (const QString& unreadable : {m_folder.filePath("missing.pic"), junk.fileName()}) {
+        peer.setText(Picture, unreadable.toStdString());
+        EXPECT_EQ(peer.imageSize(Picture), (Size{0, 0})) << unreadable.toStdString();
+        EXPECT_FALSE(shown.showsPage());
+        shown.grab();
+    }
+}
+
+TEST_F(PagePrintTest, WithoutAPrinterThePagesGoToTheNamedPdfFileInOrder) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext missing: scripts/install-deps.sh installs it";
+    const std::vector<std::string> files =
+        writePages({"First sheet", "Second sheet", "Third sheet"});
+    OpenWindow owner(m_system, m_scheduler, window({}));
+    m_system.printer().setOutputFormat(QPrinter::PdfFormat);  // as Print Setup's file choice
+
+    Reply<PrintResult> answer(m_scheduler);
+    m_system.printPages(files, "Passwords by Service", &owner.peer(), answer);
+    QFileDialog* dialog = openFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->defaultSuffix(), "pdf");
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/Passwords by Service.pdf"));
+    EXPECT_FALSE(owner.peer().client()->isEnabled()) << "the owner waits for the answer";
+    EXPECT_FALSE(answer.isSet());
+    const QString pdf = m_folder.filePath("report");  // the default suffix is added
+    dialog->selectFile(pdf);
+    static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    ASSERT_TRUE(answer.isSet());
+    const PrintResult result = answer.await_resume();
+    EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.failure;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.peer().client()->isEnabled(); }, 1000));
+
+    const std::optional<QString> text = pdfText(pdf + ".pdf");
+    ASSERT_TRUE(text);
+    const QStringList sheets = text->split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), 3) << text->toStdString();
+    EXPECT_EQ(sheets[0].trimmed(), "First sheet");
+    EXPECT_EQ(sheets[1].trimmed(), "Second sheet");
+    EXPECT_EQ(sheets[2].trimmed(), "Third sheet");
+    // The text starts an inch from the sheet's left edge: 72 points, the page printed full size.
+    const std::optional<QString> boxes = pdfText(pdf + ".pdf", {QStringLiteral("-bbox")});
+    ASSERT_TRUE(boxes);
+    const QRegularExpressionMatch first =
+        QRegularExpression(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>First<)re").match(*boxes);
+    ASSERT_TRUE(first.hasMatch()) << boxes->toStdString();
+    EXPECT_NEAR(first.captured(1).toDouble(), 72.0, 4.0);
+    EXPECT_NEAR(first.captured(2).toDouble(), 72.0, 6.0);
+}
+
+TEST_F(PagePrintTest, ADismissedFileChoiceCancelsAndAnUnreadablePageFails) {
+    m_system.printer().setOutputFormat(QPrinter::PdfFormat);
+    Reply<PrintResult> dismissed(m_scheduler);
+    m_system.printPages(writePages({"Only sheet"}), "Report", nullptr, dismissed);
+    QFileDialog* dialog = openFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    ASSERT_TRUE(dismissed.isSet());
+    EXPECT_EQ(dismissed.await_resume().outcome, PrintOutcome::Cancelled);
+    QApplication::processEvents();
+
+    Reply<PrintResult> failed(m_scheduler);
+    m_system.printPages({m_folder.filePath("missing.pic").toStdString()}, "Report", nullptr,
+                        failed);
+    dialog = openFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(m_folder.filePath("report.pdf"));
+    static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    ASSERT_TRUE(failed.isSet());
+    const PrintResult result = failed.await_resume();
+    EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+    EXPECT_NE(result.failure.find("missing.pic"), std::string::npos) << result.failure;
+    EXPECT_FALSE(QFile::exists(m_folder.filePath("report.pdf")));
+
+    // A file that cannot be written: the printer does not start.
+    QPrinter unwritable;
+    unwritable.setOutputFormat(QPrinter::PdfFormat);
+    unwritable.setOutputFileName(m_folder.filePath("no folder/report.pdf"));
+    const PrintResult refused = printPageImages(unwritable, writePages({"Only sheet"}));
+    EXPECT_EQ(refused.outcome, PrintOutcome::Failed);
+    EXPECT_NE(refused.failure.find("cannot be written"), std::string::npos) << refused.failure;
+}
+
+// Print setup chooses the printer of every later print, and blocks no window meanwhile.
+TEST_F(PagePrintTest, PrintSetupActsOnTheProgramsPrinter) {
+    m_system.showPrintSetup();
+    QPrintDialog* setup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QPrintDialog*>(top); candidate && candidate->isVisible())
+            setup = candidate;
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->printer(), &m_system.printer());
+    EXPECT_EQ(setup->windowModality(), Qt::NonModal);
+    auto* buttons = setup->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "&OK") << "it prints nothing";
+    setup->reject();
+}
+
+}  // namespace
+}  // namespace rt::qt::test

@@ -1,0 +1,231 @@
+// Controls made at run time on Qt (the report preview's page cells), spins that report a number
+// typed beyond their range, and the preview's window: its tool bar above the client area, its
+// icons, its maximised place in the frame.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <array>
+
+#include "platform/qt/built_in_icons.h"
+#include "platform/qt/frame_window.h"
+#include "platform/qt/image_control.h"
+#include "qt_test_support.h"
+#include "runtime/key_codes.h"
+#include "ui/report_preview_window.h"
+
+namespace rt::qt::test {
+namespace {
+
+constexpr int Entry = 1;
+constexpr int Spin = 2;
+constexpr int Ok = 3;
+constexpr int Box = 104;
+constexpr int Image = 204;
+
+ControlDescription cellBox() {
+    ControlDescription box = at(control(ControlKind::Box, Box), 1, 1, 50, 64);
+    box.background = Rgb{255, 255, 255};
+    return box;
+}
+
+ControlDescription cellImage() {
+    ControlDescription image = at(control(ControlKind::Image, Image), 1, 1, 50, 64);
+    image.cursor = Cursor::ZoomIn;
+    image.alertKeys = {key::MouseLeft};
+    return image;
+}
+
+class RunTimeControlTest : public ::testing::Test {
+protected:
+    RunTimeControlTest()
+        : m_window(m_system, m_scheduler,
+                   window({at(control(ControlKind::Entry, Entry), 4, 80, 40, 12)})) {}
+
+    QtWindow& peer() { return m_window.peer(); }
+
+    Scheduler m_scheduler;
+    QtWindowSystem m_system;
+    OpenWindow m_window;
+};
+
+TEST_F(RunTimeControlTest, ControlsAreMadeWhereTheirDescriptionSaysAndDestroyed) {
+    peer().createControl(cellBox());
+    peer().createControl(cellImage());
+    EXPECT_EQ(peer().geometry(Box), (Rect{1, 1, 50, 64}));
+    EXPECT_EQ(peer().geometry(Image), (Rect{1, 1, 50, 64}));
+    EXPECT_TRUE(peer().widget(Image)->isVisible());
+    EXPECT_EQ(peer().widget(Box)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(peer().widget(Box)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(peer().widget(Image)->cursor().shape(), Qt::BitmapCursor) << "the magnifier";
+    peer().setHidden(Image, true);
+    EXPECT_FALSE(peer().widget(Image)->isVisible());
+    peer().setHidden(Image, false);
+    EXPECT_TRUE(peer().widget(Image)->isVisible());
+
+    peer().destroyControl(Box);
+    EXPECT_THROW(peer().widget(Box), std::invalid_argument);
+    EXPECT_EQ(peer().client()->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              1)
+        << "only the image is left";
+    peer().createControl(cellBox());  // a destroyed field is free again
+    EXPECT_EQ(peer().geometry(Box), (Rect{1, 1, 50, 64}));
+
+    for (int field : {0, 999, Entry})
+        EXPECT_THROW(peer().destroyControl(field), std::invalid_argument) << field;
+    EXPECT_THROW(peer().createControl(cellImage()), std::invalid_argument) << "taken";
+    EXPECT_THROW(peer().createControl(control(ControlKind::Box, Entry)), std::invalid_argument);
+}
+
+TEST_F(RunTimeControlTest, ALeftClickOnARunTimeImageIsItsAlertKey) {
+    peer().createControl(cellImage());
+    m_window.take();
+    auto* image = qobject_cast<ImageControl*>(peer().widget(Image));
+    ASSERT_NE(image, nullptr);
+    QTest::mouseClick(image->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m_window.take(EventKind::AlertKey),
+              (std::vector<Event>{{EventKind::AlertKey, Image, key::MouseLeft}}));
+    EXPECT_EQ(m_system.keyCode(), key::MouseLeft);
+
+    // Its scroll bars scroll it.
+    image->setScrollBars(false, true);
+    image->setShownSize(image->size() * 3);
+    QApplication::processEvents();
+    ASSERT_TRUE(image->verticalScrollBar()->isVisible());
+    QTest::mouseClick(
+        image->verticalScrollBar(), Qt::LeftButton, {},
+        QPoint(image->verticalScrollBar()->width() / 2, image->verticalScrollBar()->height() - 20));
+    EXPECT_TRUE(m_window.take(EventKind::AlertKey).empty());
+    EXPECT_GT(image->verticalScrollBar()->value(), 0);
+}
+
+// Every icon the descriptions name is built in, also under a folder's name.
+TEST(BuiltInIconTest, EveryNamedIconIsDrawn) {
+    for (const char* name : {"PRINTER.ICO", "CROSS.ICO", "ZOOMIN.ICO", "VIZUVE.ICO", "ADS.ICO",
+                             "FOLDER.ICO", "C:\\ICON\\FOLDER.ICO", "printer.ico"})
+        EXPECT_FALSE(builtInIcon(name).pixmap(16, 16).isNull()) << name;
+    EXPECT_TRUE(builtInIcon("MISSING.ICO").isNull());
+}
+
+// A number beyond the range is reported and written nowhere, whether the user leaves the spin
+// or presses Enter; one in range is the spin's value as before.
+TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
+    Scheduler scheduler;
+    QtWindowSystem system;
+    ControlDescription spin = boundTo(at(control(ControlKind::Spin, Spin), 4, 4, 30, 12), "@N2");
+    spin.low = 1;
+    spin.high = 10;
+    std::int32_t value = 3;
+    ControlDescription ok = at(control(ControlKind::Button, Ok, "OK"), 50, 20, 40, 12);
+    ok.isDefault = true;
+    OpenWindow win(system, scheduler,
+                   window({spin, at(control(ControlKind::Entry, Entry), 4, 20, 40, 12), ok}),
+                   {bind(value)});
+    QWidget* top = win.peer().topWidget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    auto* box = qobject_cast<QSpinBox*>(win.peer().widget(Spin));
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        const char* typed;
+        const char* shown;  // the text as typed: two digits at most
+        bool enter;         // else the user leaves the spin; Enter presses the default button
+        std::vector<EventKind> expected;
+        std::int32_t value;
+    };
+    // A first digit in range is a new selection at once.
+    const Case cases[] = {
+        {"99", "99", true, {EventKind::NewSelection, EventKind::Rejected}, 3},
+        {"0", "0", false, {EventKind::Rejected}, 3},
+        {"123", "12", true, {EventKind::NewSelection, EventKind::Rejected}, 3},
+        {"7", "7", false, {EventKind::NewSelection, EventKind::Accepted}, 7},
+        {"8", "8", true, {EventKind::NewSelection, EventKind::Accepted}, 8},
+    };
+    for (const Case& c : cases) {
+        win.peer().change(Spin, "3");
+        value = 3;
+        win.peer().select(Spin);
+        box->selectAll();
+        win.take();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.shown);
+        if (c.enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            win.peer().select(Entry);
+        std::vector<EventKind> kinds;
+        bool pressed = false;
+        for (const Event& e : win.take()) {
+            if (e.field == Spin && e.kind != EventKind::Selected) kinds.push_back(e.kind);
+            pressed = pressed || (e.field == Ok && e.kind == EventKind::Accepted);
+        }
+        EXPECT_EQ(pressed, c.enter && c.value != 3) << c.typed << ": the default button";
+        EXPECT_EQ(kinds, c.expected) << c.typed;
+        EXPECT_EQ(value, c.value) << c.typed;
+        win.peer().select(Entry);
+    }
+}
+
+// The preview in the frame: maximised it fills the frame's area; its tool bar lies above the area
+// where its other controls go, and the window's client area counts both.
+TEST(QtPreviewWindowTest, TheToolBarLiesAboveTheClientArea) {
+    namespace field = ui::report_preview;
+    Scheduler scheduler;
+    QtWindowSystem system;
+    WindowDescription frame = window({});
+    frame.kind = WindowKind::Frame;
+    frame.width = 400;
+    frame.height = 300;
+    OpenWindow main(system, scheduler, frame);
+    std::array<std::int32_t, 10> values{};
+    std::vector<Binding> bindings;
+    for (std::int32_t& value : values)
+        bindings.push_back(bind(value));
+    OpenWindow preview(system, scheduler, ui::reportPreviewWindow(), bindings);
+    QtWindow& peer = preview.peer();
+
+    QMdiArea& area = main.peer().frame()->area();
+    EXPECT_TRUE(peer.isMaximised());
+    EXPECT_EQ(peer.topWidget()->geometry(), area.viewport()->rect());
+    EXPECT_FALSE(peer.topWidget()->windowIcon().isNull());
+
+    auto* print = qobject_cast<QPushButton*>(peer.widget(field::PrintButton));
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->text().isEmpty());
+    EXPECT_FALSE(print->icon().isNull());
+    EXPECT_EQ(print->toolTip(), "Print this report");
+    QWidget* toolBar = print->parentWidget();
+    EXPECT_EQ(toolBar->height(), peer.units().toPixelsY(18));
+    EXPECT_EQ(peer.client()->y(), toolBar->y() + toolBar->height());
+
+    const Rect client = peer.geometry(0);
+    EXPECT_EQ(client.height, peer.units().toUnitsY(peer.client()->height() + toolBar->height()));
+    EXPECT_EQ(client.width, peer.units().toUnitsX(peer.client()->width()));
+    ControlDescription zoomed =
+        at(control(ControlKind::Image, 102), 0, 0, client.width, client.height - 18);
+    peer.createControl(zoomed);
+    QWidget* image = peer.widget(102);
+    EXPECT_EQ(image->parentWidget(), peer.client());
+    EXPECT_GE(image->mapTo(peer.topWidget(), QPoint()).y(),
+              toolBar->mapTo(peer.topWidget(), QPoint()).y() + toolBar->height());
+
+    // Resizing the frame resizes the maximised window: the procedure hears it.
+    preview.take();
+    main.peer().topWidget()->resize(main.peer().topWidget()->size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_FALSE(preview.take(EventKind::Sized).empty());
+
+    // Restored, the window is no narrower than its minimum.
+    peer.setMinimumWidth(315);
+    peer.setMaximised(false);
+    peer.setGeometry(0, {0, 0, 100, 120});
+    QApplication::processEvents();
+    EXPECT_GE(peer.geometry(0).width, 314);
+}
+
+}  // namespace
+}  // namespace rt::qt::test
