@@ -17,6 +17,10 @@ AlertKeys::AlertKeys(const WindowDescription& description) {
     }
 }
 
+void AlertKeys::remove(int field) {
+    std::erase_if(m_keys, [field](const std::pair<int, int>& key) { return key.first == field; });
+}
+
 bool AlertKeys::alerts(int field, int key) const {
     if (m_keys.contains({field, key})) return true;
     if (key == key::MouseRight && m_lists.contains(field)) return false;

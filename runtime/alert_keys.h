@@ -16,6 +16,8 @@ public:
     explicit AlertKeys(const WindowDescription& description);
 
     void add(int field, int key) { m_keys.insert({field, key}); }
+    // Forgets a control's own keys (a control made at run time is destroyed).
+    void remove(int field);
     // Whether `key` produced on a control (field 0: on the window outside any control) is an
     // alert key, of that control or of the window. The window's right button does not alert on
     // a list: a right click there is the list's own (it highlights the row under the mouse for

@@ -4,9 +4,10 @@
 // Field 0 names the window itself (its caption, its geometry). As a PlacedWindow the peer
 // answers for the window's placement: its normal rect and its maximised and minimised states.
 // geometry(0) is the window's client area between its menu bar and its status bar, the tool bar
-// included. A spin reports a value typed beyond its range as Rejected and writes nothing back. Once
-// the window was destroyed from outside, every operation is a no-op and contents() answers an empty
-// text.
+// included. A spin reports a value typed beyond its range as Rejected and writes nothing back; its
+// contents() answer the number typed until the procedure displays or changes the spin, so that the
+// procedure can tell which end of the range was passed. Once the window was destroyed from outside,
+// every operation is a no-op and contents() answers an empty text.
 #pragma once
 
 #include <string>

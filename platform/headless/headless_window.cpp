@@ -41,6 +41,8 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowDescrip
             sheet.frontTab = 1;
         }
     }
+    m_described = m_controls.size();
+    m_statusTexts.resize(description.statusBar.size());
     // Values are shown once every control is there: a sheet shows only the tabs it has.
     for (Control& c : m_controls)
         show(c, c.binding >= 0 ? m_bindings[c.binding].read() : c.description.text);
@@ -77,7 +79,7 @@ void HeadlessWindow::show(Control& c, const std::string& value) {
     } else if (c.description.kind == ControlKind::Sheet) {
         if (number >= 1 && number <= c.tabs) c.frontTab = number;
     } else {
-        c.text = value;
+        showText(c, value);
     }
 }
 
@@ -149,7 +151,7 @@ void HeadlessWindow::setText(int field, const std::string& text) {
     if (field == 0)
         m_title = text;
     else
-        control(field).text = text;
+        showText(control(field), text);
 }
 
 Rect HeadlessWindow::geometry(int field) const {
@@ -209,27 +211,5 @@ void HeadlessWindow::tick(int hundredths) {
 void HeadlessWindow::ownedGone(HeadlessWindow& owned) {
     if (owned.m_owner == this) --m_modalChildren;
 }
-
-// Run-time controls, images, status texts: not built yet.
-void HeadlessWindow::createControl(const ControlDescription&) {
-    throw std::logic_error("run-time controls are not built yet");
-}
-
-void HeadlessWindow::destroyControl(int) {
-    throw std::logic_error("run-time controls are not built yet");
-}
-
-Size HeadlessWindow::imageSize(int) const {
-    return {};
-}
-
-void HeadlessWindow::setImageSize(int, Size) {}
-void HeadlessWindow::setScrollBars(int, bool, bool) {}
-void HeadlessWindow::setStatusText(int, const std::string&) {}
-std::string HeadlessWindow::statusText(int) const {
-    return {};
-}
-void HeadlessWindow::setRange(int, int, int) {}
-void HeadlessWindow::setMinimumWidth(int) {}
 
 }  // namespace rt::headless

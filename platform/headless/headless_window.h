@@ -7,8 +7,17 @@
 //
 // The script side plays the user. Input is refused (the call answers false and changes
 // nothing) while the window is blocked by a modal window it owns, after it was destroyed, or
-// when the control is disabled or hidden. Destroying a window from outside destroys the
-// windows it owns first, then ends its procedure's wait with the empty event.
+// when the control, or the menu or group holding it, is disabled, or the control is hidden.
+// Destroying a window from outside destroys the windows it owns first, then ends its
+// procedure's wait with the empty event.
+//
+// geometry(0) is the client area; the window has no screen, so a window described without a
+// size (one that opens maximised) is 0 x 0 until the script resizes it. Controls made at run time
+// lie below the tool bar at their description's position. An image control loads the page image
+// file (headless_page.h) its text names: its natural size is the page's at 20 thousandths of an
+// inch per dialog unit (a letter page of 8500 x 11000 is 425 x 550), {0, 0} for any other file.
+// A spin holds a number within its range: a number typed beyond it, or text that is no number,
+// stays shown, is written nowhere and gives Rejected.
 #pragma once
 
 #include <memory>
@@ -72,19 +81,21 @@ public:
     bool isMinimised() const override { return m_minimised; }
     bool isResizable() const override { return m_resizable; }
 
-    // The user: types into a control and leaves it (written back, Accepted).
+    // The user: types into a control and leaves it (written back, Accepted; a spin whose number
+    // changed gives NewSelection first).
     bool type(int field, const std::string& text);
     // The user types into a control and stays in it: the focus moves there, the text shows,
     // nothing is written back and no event follows until the control is left.
     bool edit(int field, const std::string& text);
-    // Clicks a button (Accepted).
+    // Clicks a button or chooses a menu item (Accepted; one with the standard close action
+    // closes the window instead, CloseWindow).
     bool press(int field);
     // Moves the focus to a control (Selected when the focus changes).
     bool click(int field);
     // Presses a key in a control, without Alt: a registered alert key of the control or the
     // window gives AlertKey, and so does a key a page-loaded list reports of its own (typed
-    // characters but the space); Enter otherwise presses the default button. Sets the last key
-    // code.
+    // characters but the space); a control's hot key presses it; Enter otherwise presses the
+    // default button. Sets the last key code.
     bool pressKey(int field, int key);
     // Types one character in a control: pressKey() with the character's key code.
     bool typeCharacter(int field, char character);
@@ -107,7 +118,7 @@ public:
     void setMinimised(bool minimised) { m_minimised = minimised; }
     // Clicks the close box (CloseWindow).
     bool closeBox();
-    // Resizes the window (Sized).
+    // Resizes the window (Sized), no narrower than its minimum width.
     bool resize(int width, int height);
     // Any other input event, e.g. NewSelection or a scroll event on a list.
     bool send(Event event);
@@ -123,6 +134,14 @@ public:
     bool destroyed() const noexcept { return m_destroyed; }
     int timer() const noexcept { return m_timer; }
     HeadlessWindow* owner() const noexcept { return m_owner; }
+    // Whether the window has the control, made by its description or at run time.
+    bool hasControl(int field) const;
+    // A control's description as it stands: a run-time control's as made, with the range and
+    // scroll bars the procedure set since (cursor, colours, alert keys, scroll bars, range).
+    const ControlDescription& described(int field) const { return control(field).description; }
+    // The size an image is drawn at (setImageSize), {0, 0} while it fits the control.
+    Size imageShownSize(int field) const { return control(field).shownSize; }
+    int minimumWidth() const noexcept { return m_minimumWidth; }
 
     // Called by the system: time passes; an owned window is gone.
     void tick(int hundredths);
@@ -143,6 +162,8 @@ private:
         int tabNumber = 0;                   // a sheet's tab: its place on the sheet, from 1
         int tabs = 0;                        // a sheet: how many tabs it has
         int frontTab = 0;                    // a sheet: the tab in front, 0 while it has none
+        Size naturalSize;                    // an image: the loaded page's, {0, 0} for none
+        Size shownSize;                      // an image: drawn at, {0, 0} to fit the control
     };
 
     Control& control(int field);
@@ -152,6 +173,12 @@ private:
     // What a control shows, and showing a value: a list's is its highlighted line.
     static std::string textOf(const Control& c);
     static void show(Control& c, const std::string& value);
+    // Sets the text a control shows; an image loads the file it names.
+    static void showText(Control& c, const std::string& text);
+    // A number typed into a spin, checked against its range.
+    void typeIntoSpin(Control& spin, const std::string& text);
+    // The action of pressing a button or menu item, or its hot key.
+    void trigger(const Control& c);
     // Moves a list's highlight to `line` when it is a row, and reports the user's move.
     void highlightRow(Control& list, int line);
     // The user's click with a button that the control does not take as an alert key.
@@ -169,7 +196,10 @@ private:
     std::string m_label;
     std::string m_title;
     Rect m_rect;
-    std::vector<Control> m_controls;
+    std::vector<Control> m_controls;  // the description's, then those made at run time
+    std::size_t m_described = 0;      // how many of m_controls the description made
+    std::vector<std::string> m_statusTexts;
+    int m_minimumWidth = 0;
     std::vector<Binding> m_bindings;
     AlertKeys m_alertKeys;
     bool m_resizable;

@@ -1,6 +1,8 @@
 // The user's input as a script: typing, buttons, keys, the mouse, list highlights, tabs and
 // the window's own frame.
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
@@ -10,16 +12,53 @@ namespace rt::headless {
 
 bool HeadlessWindow::takesInput(int field) const {
     const Control& c = control(field);
-    return takesInput() && c.enabled && !c.hidden;
+    if (!takesInput() || !c.enabled || c.hidden) return false;
+    for (int up = c.description.parent; up >= 0; up = m_controls[up].description.parent)
+        if (!m_controls[up].enabled) return false;
+    return true;
 }
 
 bool HeadlessWindow::type(int field, const std::string& text) {
     if (!takesInput(field)) return false;
     Control& c = control(field);
+    if (c.description.kind == ControlKind::Spin) {
+        typeIntoSpin(c, text);
+        return true;
+    }
     show(c, text);
     if (c.binding >= 0) m_bindings[c.binding].write(textOf(c));
     queue({EventKind::Accepted, field});
     return true;
+}
+
+namespace {
+
+// The whole number a spin's text holds, leading blanks allowed; nullopt for anything else.
+std::optional<int> spinNumber(const std::string& text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && *begin == ' ')
+        ++begin;
+    int number = 0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (begin == end || error != std::errc() || stop != end) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+void HeadlessWindow::typeIntoSpin(Control& spin, const std::string& text) {
+    const int field = spin.description.field;
+    const std::optional<int> before = spinNumber(spin.text);
+    const std::optional<int> typed = spinNumber(text);
+    spin.text = text;
+    if (!typed || *typed < spin.description.low || *typed > spin.description.high) {
+        queue({EventKind::Rejected, field});
+        return;
+    }
+    if (spin.binding >= 0) m_bindings[spin.binding].write(text);
+    if (typed != before) queue({EventKind::NewSelection, field});
+    queue({EventKind::Accepted, field});
 }
 
 bool HeadlessWindow::edit(int field, const std::string& text) {
@@ -31,8 +70,15 @@ bool HeadlessWindow::edit(int field, const std::string& text) {
 
 bool HeadlessWindow::press(int field) {
     if (!takesInput(field)) return false;
-    queue({EventKind::Accepted, field});
+    trigger(control(field));
     return true;
+}
+
+void HeadlessWindow::trigger(const Control& c) {
+    if (c.description.action == StandardAction::Close)
+        queue({EventKind::CloseWindow});
+    else
+        queue({EventKind::Accepted, c.description.field});
 }
 
 bool HeadlessWindow::click(int field) {
@@ -46,8 +92,15 @@ bool HeadlessWindow::pressKey(int field, int key) {
     m_system.setKeyCode(key);
     const HeadlessList* typedInto = field != 0 ? control(field).list.get() : nullptr;
     const bool listReports = typedInto && typedInto->pageLoaded() && reportedByPageLoadedList(key);
+    auto hotKeyed = [key, this](const Control& c) {
+        return c.description.hotKey == key && c.description.field != 0 &&
+               takesInput(c.description.field);
+    };
+    auto hot = std::find_if(m_controls.begin(), m_controls.end(), hotKeyed);
     if (m_alertKeys.alerts(field, key) || listReports) {
         queue({EventKind::AlertKey, field, key});
+    } else if (hot != m_controls.end()) {
+        trigger(*hot);
     } else if (key == key::Enter) {
         auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
         auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
@@ -111,7 +164,7 @@ void HeadlessWindow::clickAction(Control& c, int button, int item) {
     const int field = c.description.field;
     switch (c.description.kind) {
         case ControlKind::Button:
-            if (button != key::MouseRight) queue({EventKind::Accepted, field});
+            if (button != key::MouseRight) trigger(c);
             break;
         case ControlKind::List:
             if (button == key::MouseRight)
@@ -138,7 +191,7 @@ bool HeadlessWindow::closeBox() {
 
 bool HeadlessWindow::resize(int width, int height) {
     if (!takesInput()) return false;
-    m_rect.width = width;
+    m_rect.width = std::max(width, m_minimumWidth);
     m_rect.height = height;
     queue({EventKind::Sized});
     return true;
