@@ -260,6 +260,7 @@ void QtWindow::showStatusMessage(const std::string& message) {
 // ---- Showing values ---------------------------------------------------------------------
 
 void QtWindow::show(QtControl& c, const std::string& value) {
+    c.refused.clear();
     m_filling = true;
     showValue(c, value);
     m_filling = false;
@@ -332,7 +333,8 @@ void QtWindow::change(int field, const std::string& value) {
 
 std::string QtWindow::contents(int field) const {
     const QtControl& c = control(field);
-    return m_gone ? std::string() : toWindows1252Lossy(controlText(c));
+    if (m_gone) return {};
+    return toWindows1252Lossy(c.refused.isEmpty() ? controlText(c) : c.refused);
 }
 
 void QtWindow::update(int field) {

@@ -233,7 +233,10 @@ void QtWindow::connectControl(int index) {
             post(EventKind::NewSelection, s.description.field);
         });
     } else if (auto* spin = qobject_cast<SpinControl*>(c.widget)) {
-        spin->onTyped = [this, index] { m_controls[index].dirty = true; };
+        spin->onTyped = [this, index] {
+            m_controls[index].dirty = true;
+            m_controls[index].refused.clear();
+        };
         connect(spin, &QSpinBox::valueChanged, this, [this, index] {
             if (m_filling) return;
             m_controls[index].dirty = true;

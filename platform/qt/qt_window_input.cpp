@@ -80,6 +80,7 @@ void QtWindow::commit(QtControl& c) {
     if (m_gone || !c.dirty) return;
     c.dirty = false;
     if (auto* spin = qobject_cast<SpinControl*>(c.widget); spin && spin->typedOutOfRange()) {
+        c.refused = spin->text();
         post(EventKind::Rejected, c.description.field);
         return;
     }

@@ -166,6 +166,11 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
         EXPECT_EQ(pressed, c.enter && c.value != 3) << c.typed << ": the default button";
         EXPECT_EQ(kinds, c.expected) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
+        // A refused number stays the spin's contents for the procedure until it shows the spin.
+        const bool refused = c.expected.back() == EventKind::Rejected;
+        EXPECT_EQ(win.peer().contents(Spin), refused ? c.shown : std::to_string(c.value));
+        win.peer().display(Spin);
+        EXPECT_EQ(win.peer().contents(Spin), std::to_string(c.value)) << c.typed;
         win.peer().select(Entry);
     }
 }
