@@ -53,8 +53,12 @@ QWidget* ControlBuilder::build(const QtControl& control, QWidget* parent) const 
     QWidget* widget = create(control, parent);
     if (!widget) return nullptr;
     styleWidget(*widget, control.description, m_font, m_described);
-    if (!control.description.tooltip.empty())
+    if (!control.description.tooltip.empty()) {
         widget->setToolTip(fromWindows1252(control.description.tooltip));
+        // A button that shows only an icon is named by its tooltip for screen readers.
+        if (control.description.kind == ControlKind::Button && control.description.text.empty())
+            widget->setAccessibleName(widget->toolTip());
+    }
     if (control.description.skip) widget->setFocusPolicy(Qt::ClickFocus);
     if (control.description.cursor != Cursor::Arrow)
         widget->setCursor(cursorOf(control.description.cursor));

@@ -308,10 +308,13 @@ class Program:
         self.config_dir = config_dir
         runtime_dir = config_dir.parent / "runtime"
         runtime_dir.mkdir(mode=0o700, exist_ok=True)
+        # A temporary folder of the scenario's own, so that it sees what the program leaves.
+        self.temporary_dir = config_dir.parent / "tmp"
+        self.temporary_dir.mkdir(mode=0o700, exist_ok=True)
         environment = dict(display.env, QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            XDG_CONFIG_HOME=str(config_dir), XDG_RUNTIME_DIR=str(runtime_dir),
-                           HOME=str(config_dir.parent))
+                           HOME=str(config_dir.parent), TMPDIR=str(self.temporary_dir))
         environment.update(env or {})
         self.log = open(log_path, "ab")
         self.process = _spawn([str(TRAVOKEN)], cwd=data_dir, env=environment,
