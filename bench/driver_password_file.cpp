@@ -2,9 +2,11 @@
 // handle opened read and write, deny none, and its record buffer filled as the program fills
 // it. Every operation commits at its end unless stream mode or a transaction defers it.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/data_dictionary.h"
+#include "app/text_field.h"
 #include "bench/entry_buffer.h"
 #include "bench/password_file.h"
 #include "bench/vtx_store.h"
@@ -81,6 +83,22 @@ private:
 std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
                                                      BulkMode bulk) {
     return std::make_unique<DriverPasswordFile>(directory, bulk);
+}
+
+void createSingleUserFile(const std::filesystem::path& directory, const std::string& user) {
+    const Declaration declaration = travoken::usersDeclaration(benchOwnerPasswords());
+    StoreRegistry registry;
+    TableHandle users(declaration, registry, directory);
+    const auto require = [](ErrorCode error, const char* what) {
+        if (error != kOk) throw std::runtime_error(std::string("users file: ") + what);
+    };
+    require(users.create(), "create");
+    require(users.open(), "open");
+    namespace us = travoken::users;
+    for (const int field : {us::kPassword, us::kConfirmPassword})
+        app::TextField(users.buffer(), declaration, field).set("Pass Omitted");
+    app::TextField(users.buffer(), declaration, us::kName).set(user);
+    require(users.add(), "add");
 }
 
 }  // namespace vtx::bench

@@ -24,10 +24,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/data_dictionary.h"
 #include "app/data_files.h"
 #include "app/main_frame.h"
-#include "app/text_field.h"
 #include "bench/bench_run.h"
 #include "bench/list_entries.h"
 #include "bench/paged_list.h"
@@ -38,7 +36,6 @@
 #include "platform/qt/qt_window_system.h"
 #include "runtime/runtime.h"
 #include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/temp_dir.h"
 #include "ui/browse_passwords_window.h"
 
@@ -103,19 +100,7 @@ BuiltFile& builtFile(const FileSize& size) {
         entries->add(source.next());
     entries->endBulk();
 
-    const Declaration declaration = travoken::usersDeclaration(benchOwnerPasswords());
-    StoreRegistry registry;
-    TableHandle users(declaration, registry, file->dir.path());
-    const auto require = [](ErrorCode error, const char* what) {
-        if (error != kOk) throw std::runtime_error(std::string("users file: ") + what);
-    };
-    require(users.create(), "create");
-    require(users.open(), "open");
-    namespace us = travoken::users;
-    for (const int field : {us::kPassword, us::kConfirmPassword})
-        app::TextField(users.buffer(), declaration, field).set("Pass Omitted");
-    app::TextField(users.buffer(), declaration, us::kName).set(file->user);
-    require(users.add(), "add");
+    createSingleUserFile(file->dir.path(), file->user);
     return *file;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/data_dictionary.h"
@@ -40,6 +41,10 @@ travoken::OwnerPasswords benchOwnerPasswords();
 // its table when missing, through a table handle on a registry of its own.
 std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
                                                      BulkMode bulk = BulkMode::Stream);
+
+// The program's Users file in directory, holding `user` alone without a login password, so
+// that the user picker takes that user at once. Failures throw std::runtime_error.
+void createSingleUserFile(const std::filesystem::path& directory, const std::string& user);
 
 // SQLite in directory, with the journal mode given ("DELETE", "WAL") and the default
 // synchronous setting; the schema is created when missing.

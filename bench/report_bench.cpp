@@ -20,7 +20,6 @@
 
 #include "app/data_dictionary.h"
 #include "app/data_files.h"
-#include "app/text_field.h"
 #include "bench/bench_run.h"
 #include "bench/list_entries.h"
 #include "bench/password_file.h"
@@ -31,7 +30,6 @@
 #include "runtime/report.h"
 #include "runtime/runtime.h"
 #include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/temp_dir.h"
 #include "ui/password_list_report.h"
 
@@ -78,15 +76,7 @@ BuiltFiles& builtFiles() {
             entries->add(source.next());
         entries->endBulk();
     }
-    const Declaration declaration = travoken::usersDeclaration(benchOwnerPasswords());
-    StoreRegistry registry;
-    TableHandle users(declaration, registry, files->ours.path());
-    if (users.create() != kOk || users.open() != kOk) throw std::runtime_error("users file");
-    namespace us = travoken::users;
-    for (const int field : {us::kPassword, us::kConfirmPassword})
-        app::TextField(users.buffer(), declaration, field).set("Pass Omitted");
-    app::TextField(users.buffer(), declaration, us::kName).set(files->user);
-    if (users.add() != kOk) throw std::runtime_error("users file: add");
+    createSingleUserFile(files->ours.path(), files->user);
     return *files;
 }
 

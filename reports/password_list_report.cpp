@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/data_files.h"
 #include "app/file_use.h"
@@ -51,18 +52,11 @@ std::uint8_t keyOf(ui::ReportOrder order) {
     return pw::kKeyService;
 }
 
-rt::MessageBox pagesNotWritten(const std::string& reason) {
+// A report that cannot go on says why.
+rt::MessageBox failureBox(std::string text) {
     rt::MessageBox box;
     box.caption = "Travoken";
-    box.text = "The report's pages could not be written: " + reason;
-    box.icon = rt::MessageIcon::Exclamation;
-    return box;
-}
-
-rt::MessageBox notPrinted(const std::string& reason) {
-    rt::MessageBox box;
-    box.caption = "Travoken";
-    box.text = "The report could not be printed: " + reason;
+    box.text = std::move(text);
     box.icon = rt::MessageIcon::Exclamation;
     return box;
 }
@@ -203,7 +197,8 @@ rt::Task<bool> ReportRun::generate() {
     app::QuickScan(m_context, false);
     m_view.close();
     if (cycle == Cycle::Failed) {
-        const rt::MessageBox box = pagesNotWritten(m_pages.error());
+        const rt::MessageBox box =
+            failureBox("The report's pages could not be written: " + m_pages.error());
         co_await m_context.message(box);
     }
     co_return cycle == Cycle::End;
@@ -233,7 +228,8 @@ rt::Task<void> PrintPasswords(rt::ThreadContext& context, ui::ReportOrder order)
     const std::string title = ui::passwordListTitle(order);
     const rt::PrintResult printed = co_await context.print(run.pages().files(), title);
     if (printed.outcome == rt::PrintOutcome::Failed) {
-        const rt::MessageBox box = notPrinted(printed.failure);
+        const rt::MessageBox box =
+            failureBox("The report could not be printed: " + printed.failure);
         co_await context.message(box);
     }
 }

@@ -15,15 +15,21 @@ namespace field = ui::report_preview;
 constexpr int kMinimumWidth = 315;
 constexpr rt::Rgb kWhite{255, 255, 255};
 
+// A control made at run time at `rect`.
+rt::ControlDescription placed(rt::ControlKind kind, int number, const rt::Rect& rect) {
+    rt::ControlDescription control;
+    control.kind = kind;
+    control.field = number;
+    control.x = rect.x;
+    control.y = rect.y;
+    control.width = rect.width;
+    control.height = rect.height;
+    return control;
+}
+
 // A page image that shows the magnifier and reports a left click as an alert key.
 rt::ControlDescription pageImage(int number, const rt::Rect& rect) {
-    rt::ControlDescription image;
-    image.kind = rt::ControlKind::Image;
-    image.field = number;
-    image.x = rect.x;
-    image.y = rect.y;
-    image.width = rect.width;
-    image.height = rect.height;
+    rt::ControlDescription image = placed(rt::ControlKind::Image, number, rect);
     image.cursor = rt::Cursor::ZoomIn;
     image.alertKeys = {rt::key::MouseLeft};
     return image;
@@ -31,13 +37,7 @@ rt::ControlDescription pageImage(int number, const rt::Rect& rect) {
 
 // A cell's frame: a box's black border round a white fill.
 rt::ControlDescription cellBox(int number, const rt::Rect& rect) {
-    rt::ControlDescription box;
-    box.kind = rt::ControlKind::Box;
-    box.field = number;
-    box.x = rect.x;
-    box.y = rect.y;
-    box.width = rect.width;
-    box.height = rect.height;
+    rt::ControlDescription box = placed(rt::ControlKind::Box, number, rect);
     box.background = kWhite;
     return box;
 }
