@@ -1,17 +1,17 @@
 // Waiting for a lock of the lock region. The operating system refuses a lock at once, so a
-// wait is a series of attempts with a short pause between them, timed on a monotonic clock.
+// wait is a series of attempts with a short pause between them, timed on the store's clock.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <thread>
 
+#include "storage/clock.h"
 #include "storage/error_codes.h"
 
 namespace vtx {
 
-using LockClock = std::chrono::steady_clock;
+using LockClock = Clock;
 
 inline constexpr std::chrono::milliseconds kLockRetryPause{5};
 
@@ -27,12 +27,12 @@ inline std::optional<LockClock::duration> limitOfSeconds(std::optional<std::uint
 template <typename Attempt>
 ErrorCode retryWhileRefused(Attempt&& attempt, ErrorCode refused,
                             std::optional<LockClock::duration> limit = std::nullopt,
-                            LockClock::time_point start = LockClock::now()) {
+                            LockClock::time_point start = storeClock().now()) {
     for (;;) {
         const ErrorCode answer = attempt();
         if (answer != refused) return answer;
-        if (limit && LockClock::now() - start >= *limit) return refused;
-        std::this_thread::sleep_for(kLockRetryPause);
+        if (limit && storeClock().now() - start >= *limit) return refused;
+        storeClock().sleepFor(kLockRetryPause);
     }
 }
 

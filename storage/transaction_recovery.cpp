@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <thread>
 
+#include "storage/clock.h"
 #include "storage/record.h"
 #include "storage/record_keys.h"
 
@@ -29,7 +29,7 @@ RecoveryDecision decideInterruptedCommit(Store& store, const ControlFile::FileOp
     const std::optional<TransactionMarker> marker = decodeTransactionMarker(record->data());
     if (!marker) return RecoveryDecision::Refuse;
 
-    const auto deadline = std::chrono::steady_clock::now() + kConflictWait;
+    const auto deadline = storeClock().now() + kConflictWait;
     std::unique_ptr<ControlFile> control;
     for (;;) {
         int osError = 0;
@@ -37,9 +37,9 @@ RecoveryDecision decideInterruptedCommit(Store& store, const ControlFile::FileOp
                                                   ControlFile::Use::Decide, control, osError);
         if (osError == ENOENT) return RecoveryDecision::Complete;
         if (error == kOk) break;
-        if (!sharingConflict(osError) || std::chrono::steady_clock::now() >= deadline)
+        if (!sharingConflict(osError) || storeClock().now() >= deadline)
             return RecoveryDecision::Refuse;
-        std::this_thread::sleep_for(kConflictPause);
+        storeClock().sleepFor(kConflictPause);
     }
     bool listed = false;
     if (control->holds(marker->number, listed) != kOk) return RecoveryDecision::Refuse;

@@ -9,6 +9,7 @@
 #include "storage/driver.h"
 #include "storage/error_codes.h"
 #include "storage/lock_region.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
 
@@ -24,7 +25,10 @@ TEST(LockRegion, NumbersAreTheirKeyBytesReadLittleEndian) {
         << "offsets wrap at 2^32";
 }
 
-using DriverTableLockTest = test::TwoProgramsTest;
+class DriverTableLockTest : public test::TwoProgramsTest {
+protected:
+    test::FakeClock m_clock;  // the waits take no wall time
+};
 
 TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
     ASSERT_EQ(m_mine.lockTable(), kOk);
@@ -32,9 +36,11 @@ TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
     EXPECT_TRUE(m_mine.flags().has(StateFlag::Exclusive));
     EXPECT_EQ(m_mine.lockTable(), kOk) << "locking twice does nothing";
 
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_theirs.lockTable(1), kFileIsAlreadyLocked);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const Clock::duration waited = m_clock.now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LE(waited, std::chrono::seconds(1) + kLockRetryPause);
     EXPECT_FALSE(m_theirs.flags().has(StateFlag::Locked));
 
     setName(m_theirs.buffer(), "ANN");

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/driver_fixture.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/lock_probe.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
@@ -29,7 +29,6 @@
 namespace vtx {
 namespace {
 
-using namespace std::chrono_literals;
 using test::setName;
 
 // A file of the in-memory disk that notes what happens to the header lock, one letter each,
@@ -156,7 +155,10 @@ TEST_F(HeaderLockSharingTest, ARefusedUnlockIsAnInternalErrorAndRetiresTheStore)
     EXPECT_EQ(reported, std::vector<int>{internal::kUnlockRefused});
 }
 
-using HeaderLockTest = test::TwoProgramsTest;
+class HeaderLockTest : public test::TwoProgramsTest {
+protected:
+    test::FakeClock m_clock;  // the waits take no wall time
+};
 
 // Readers in transactions keep their reader slots between operations, which shows them
 // holding the file together.
@@ -186,12 +188,13 @@ TEST_F(HeaderLockTest, TwoReadersProceedTogetherWhileAWriterWaitsForBoth) {
         EXPECT_EQ(m_theirs.add(), kOk);
         added = true;
     });
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(m_clock.waitForPauses(1)) << "the writer never waited";
     EXPECT_FALSE(added) << "the writer waits for the readers";
-    ASSERT_EQ(first.rollbackTransaction(), kOk);
-    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(first.rollbackTransaction(), kOk);
+    // Two more pauses: the writer has tried again since the first reader left.
+    EXPECT_TRUE(m_clock.waitForPauses(m_clock.pauses() + 2));
     EXPECT_FALSE(added) << "one reader is still reading";
-    ASSERT_EQ(second.rollbackTransaction(), kOk);
+    EXPECT_EQ(second.rollbackTransaction(), kOk);
     writer.join();
     EXPECT_TRUE(added);
     EXPECT_FALSE(test::headerLockedByOthers(path));

@@ -16,6 +16,7 @@
 #include "storage/error_codes.h"
 #include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
 
@@ -25,8 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::nameOf;
 using test::setName;
-using Clock = std::chrono::steady_clock;
-
 class HoldTest : public test::TwoProgramsTest {
 protected:
     void SetUp() override {
@@ -53,6 +52,7 @@ protected:
     }
 
     std::vector<std::uint32_t> m_records;
+    test::FakeClock m_clock;  // the waits take no wall time
 };
 
 TEST_F(HoldTest, ATimedHoldGivesUpAfterItsTimeOutAndSucceedsOnceReleased) {
@@ -61,11 +61,11 @@ TEST_F(HoldTest, ATimedHoldGivesUpAfterItsTimeOutAndSucceedsOnceReleased) {
 
     setName(m_theirs.buffer(), "UNTOUCHED");
     ASSERT_EQ(m_theirs.hold(1), kOk);
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_theirs.getByRecordNumber(m_records[0]), kRecordIsAlreadyHeld);
-    const Clock::duration waited = Clock::now() - start;
+    const Clock::duration waited = m_clock.now() - start;
     EXPECT_GE(waited, 1s);
-    EXPECT_LT(waited, 1500ms);
+    EXPECT_LE(waited, 1s + kLockRetryPause);
     EXPECT_EQ(nameOf(m_theirs.buffer()), "UNTOUCHED") << "a failed read leaves the buffer";
     EXPECT_FALSE(m_theirs.flags().has(StateFlag::CurrentRow));
 
@@ -86,7 +86,7 @@ TEST_F(HoldTest, AWaitingReadSeesTheHoldersChange) {
         if (waited == kOk) waited = m_theirs.getByRecordNumber(m_records[0]);
         done = true;
     });
-    std::this_thread::sleep_for(150ms);
+    EXPECT_TRUE(m_clock.waitForPauses(1)) << "the read never waited";
     EXPECT_FALSE(done) << "the read waits for the holder";
     setName(m_mine.buffer(), "ANNA");
     ASSERT_EQ(m_mine.put(), kOk);  // ends the hold
@@ -173,9 +173,8 @@ TEST_F(HoldTest, AHoldConflictInsideATransactionFailsAtOnce) {
     setName(m_theirs.buffer(), "PENDING");
     ASSERT_EQ(m_theirs.add(), kOk);
     ASSERT_EQ(m_theirs.hold(), kOk);  // no time-out
-    const Clock::time_point start = Clock::now();
     EXPECT_EQ(m_theirs.getByRecordNumber(m_records[0]), kRecordIsAlreadyHeld);
-    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_EQ(m_clock.pauses(), 0u) << "refused without waiting";
     ASSERT_EQ(m_theirs.rollbackTransaction(), kOk);
 
     std::vector<Row> rows;

@@ -16,6 +16,7 @@
 #include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/driver_fixture.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/two_programs_fixture.h"
@@ -257,18 +258,21 @@ TEST_F(TransactionTest, DestroyedTableLeavesItsChangesWithTheTransaction) {
 // Another program's transaction holds the file's writer's lock until it ends: a begin with
 // a lock time-out gives up after it with 32 and leaves nothing behind, so a window that asked
 // is not frozen; once the other transaction ends, the same begin goes through.
-using TransactionLockTest = test::TwoProgramsTest;
+class TransactionLockTest : public test::TwoProgramsTest {
+protected:
+    test::FakeClock m_clock;  // the waits take no wall time
+};
 
 TEST_F(TransactionLockTest, BeginWaitsForTheWritersLockOnlyAsLongAsItsTimeOut) {
     ASSERT_EQ(m_theirs.beginTransaction(), kOk);
     setName(m_theirs.buffer(), "theirs");
     ASSERT_EQ(m_theirs.add(), kOk);
 
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_mine.beginTransaction(1), kFileIsAlreadyLocked);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(950));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    const Clock::duration waited = m_clock.now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LE(waited, std::chrono::seconds(1) + kLockRetryPause);
     EXPECT_FALSE(m_mine.flags().has(StateFlag::Transaction)) << "a refused begin leaves none";
 
     ASSERT_EQ(m_theirs.commitTransaction(), kOk);
