@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "storage/ciphered_file.h"
@@ -87,8 +88,9 @@ void findSome(Store& store, const Walk& walk, std::string_view inputKey, bool so
             if (sound) require(error == kOk && record && record->key() == key, "find a walked key");
         }
     }
-    store.find(inputKey, record);
-    store.endOperation();
+    // On a damaged file any answer but a crash or a hang is right.
+    std::ignore = store.find(inputKey, record);
+    std::ignore = store.endOperation();
 }
 
 // Inserts a key the file does not hold and removes the first record, in one operation.
@@ -97,7 +99,7 @@ std::optional<int> changeRound(Store& store, const Walk& walk) {
     const std::string key = "\xFF\xFF\xFF\xFF fuzz";
     std::optional<Record> present;
     if (store.beginWrite() != kOk || store.find(key, present) != kOk) {
-        store.endOperation();
+        std::ignore = store.endOperation();
         return std::nullopt;
     }
     int added = 0;
@@ -129,10 +131,11 @@ void fuzzOneFile(const std::uint8_t* data, std::size_t size, const std::string& 
     if (sound) require(opened == kOk, "open");
     if (opened != kOk) return;
 
+    // The walks tell whether the reads went well; ending them has nothing to add.
     const Walk forwards = walkForwards(*store);
-    store->endOperation();
+    std::ignore = store->endOperation();
     const Walk backwards = walkBackwards(*store);
-    store->endOperation();
+    std::ignore = store->endOperation();
     if (sound) {
         require(forwards.complete && backwards.complete, "walk every record");
         require(forwards.keys == backwards.keys, "same records both ways");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/data_dictionary.h"
@@ -36,7 +37,8 @@ inline std::vector<ProgramFile> programFiles() {
 // The path the registry opens for the declaration.
 inline std::string dataFilePath(const Declaration& declaration) {
     TableName name;
-    parseTableName(declaration.fileName, kProgramDirectory, name);
+    // The program's own declarations, whose names always parse.
+    std::ignore = parseTableName(declaration.fileName, kProgramDirectory, name);
     return name.path;
 }
 

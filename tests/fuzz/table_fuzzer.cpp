@@ -22,6 +22,10 @@ namespace {
 // Opened denying others, so that the rebuild (which needs exclusive access) runs too.
 constexpr std::uint8_t kReadWriteDenyAll = 0x12;
 
+// On a damaged file any answer but a crash or a hang is right: the operations run for what they
+// do to the file and the handle, whatever they answer.
+void anyAnswer(ErrorCode) {}
+
 void walk(TableHandle& table, ErrorCode (TableHandle::*step)()) {
     while ((table.*step)() == kOk) {
     }
@@ -38,34 +42,34 @@ void positions(TableHandle& table, std::uint8_t key) {
     std::string position;
     if (table.startOfKey(key) != kOk || table.next() != kOk) return;
     if (table.recordPosition(position) == kOk) {
-        table.regetByRecordPosition(position);
+        anyAnswer(table.regetByRecordPosition(position));
         if (table.startAtRecordPosition(position) == kOk) walk(table, &TableHandle::next);
     }
     if (table.keyPosition(key, position) == kOk) {
-        table.regetByKeyPosition(key, position);
+        anyAnswer(table.regetByKeyPosition(key, position));
         if (table.startAtKeyPosition(key, position) == kOk) walk(table, &TableHandle::previous);
     }
 }
 
 void readEverything(TableHandle& table, std::size_t keyCount) {
     std::uint32_t count = 0;
-    table.rowCount(count);
+    anyAnswer(table.rowCount(count));
     walkBothWays(table, &TableHandle::startOfTable);
     for (std::size_t k = 0; k < keyCount; ++k) {
         const auto key = static_cast<std::uint8_t>(k);
-        table.keyEntryCount(key, count);
+        anyAnswer(table.keyEntryCount(key, count));
         if (table.startOfKey(key) == kOk) walk(table, &TableHandle::next);
         if (table.startOfKey(key) == kOk) walk(table, &TableHandle::previous);
-        table.getByKey(key);
+        anyAnswer(table.getByKey(key));
         if (table.startAtKeyValue(key) == kOk) walk(table, &TableHandle::next);
         positions(table, key);
     }
     bool end = false;
     if (table.startOfTable() == kOk) {
-        table.atEnd(end);
-        table.atStart(end);
-        table.skip(3);
-        table.next();
+        anyAnswer(table.atEnd(end));
+        anyAnswer(table.atStart(end));
+        anyAnswer(table.skip(3));
+        anyAnswer(table.next());
     }
 }
 
@@ -82,15 +86,15 @@ void changeRound(TableHandle& table, std::string_view input) {
     fillFrom(table.buffer(), input);
     if (table.add() == kOk) {
         table.buffer().image.front() ^= 0x20;
-        table.put();
-        table.removeRow();
+        anyAnswer(table.put());
+        anyAnswer(table.removeRow());
     }
     if (table.startOfTable() == kOk && table.next() == kOk) {
         fillFrom(table.buffer(), input.substr(input.size() / 2));
-        table.put();
-        table.removeRow();
+        anyAnswer(table.put());
+        anyAnswer(table.removeRow());
     }
-    table.rebuildKeys();
+    anyAnswer(table.rebuildKeys());
 }
 
 // The table check over the file as the handle left it.
@@ -102,7 +106,7 @@ void checkTables(test::MemoryDisk& disk, const Declaration& declaration) {
     std::unique_ptr<Store> store;
     if (Store::open(std::move(file), options, store) != kOk) return;
     std::vector<std::string> problems;
-    verifyTables(*store, problems);
+    anyAnswer(verifyTables(*store, problems));
 }
 
 void fuzzOneFile(const fuzz::ProgramFile& program, std::string_view input) {
@@ -118,7 +122,7 @@ void fuzzOneFile(const fuzz::ProgramFile& program, std::string_view input) {
         readEverything(table, keyCount);
         changeRound(table, input);
         readEverything(table, keyCount);
-        table.close();
+        anyAnswer(table.close());
     }
     checkTables(disk, program.declaration);
 }
