@@ -36,8 +36,14 @@ using test::RecordMap;
 const std::string kPath = "CRASH.VTX";
 const std::string kMarker = "\xFE marker";  // sorts after every key of the workload
 // Harsh power losses tried at each cut point: enough to keep, drop and tear each of the few
-// writes a cut leaves unflushed in many combinations, within a few seconds.
+// writes a cut leaves unflushed in many combinations, within a few seconds. Under the address
+// sanitizer, which looks for memory faults that every seed's path meets alike, a few seeds keep
+// the run within minutes; the main build tries them all.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::uint64_t kHarshSeeds = 6;
+#else
 constexpr std::uint64_t kHarshSeeds = 64;
+#endif
 
 // What one commit of the workload does, from a run without faults.
 struct CommitTrace {
