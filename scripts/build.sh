@@ -8,6 +8,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$1"
 shift
 export CCACHE_BASEDIR="$root"
+# Trees built with -g (the fuzz and sanitizer trees) would otherwise hash the build folder's
+# path, and a fresh clone would miss the cache.
+export CCACHE_NOHASHDIR=true
 
 cmake -S "$root" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
