@@ -232,22 +232,26 @@ TEST_F(PasswordListReport, TheProgressCountsAgainstFiveHundredEntriesAndStopsAtA
     EXPECT_TRUE(temporaryFolderEmpty());
 }
 
-// Cancel in the progress window after some pages: no preview, nothing printed, no page left.
-TEST_F(PasswordListReport, CancelWhileGeneratingShowsNoPreview) {
+// Cancel in the progress window after some pages, or the window closed another way (the
+// program closing down): no preview of a partial report, nothing printed, no page left.
+TEST_F(PasswordListReport, CancelOrCloseWhileGeneratingShowsNoPreview) {
     seed(200);
-    startReport(ReportOrder::Name);
-    for (int tick = 0; tick < 3; ++tick) {
-        m_windows.advance(1);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "closed");
+        startReport(ReportOrder::Name);
+        for (int tick = 0; tick < 3; ++tick) {
+            m_windows.advance(1);
+            run();
+        }
+        ASSERT_NE(progress(), nullptr);
+        ASSERT_TRUE(cancel ? progress()->press(ui::progress::Cancel) : progress()->closeBox());
         run();
+        EXPECT_EQ(progress(), nullptr);
+        EXPECT_EQ(window(kPreview), nullptr);
+        EXPECT_TRUE(m_windows.printJobs().empty());
+        EXPECT_TRUE(temporaryFolderEmpty());
+        EXPECT_EQ(m_runtime.threadCount(), 0u);
     }
-    ASSERT_NE(progress(), nullptr);
-    ASSERT_TRUE(progress()->press(ui::progress::Cancel));
-    run();
-    EXPECT_EQ(progress(), nullptr);
-    EXPECT_EQ(window(kPreview), nullptr);
-    EXPECT_TRUE(m_windows.printJobs().empty());
-    EXPECT_TRUE(temporaryFolderEmpty());
-    EXPECT_EQ(m_runtime.threadCount(), 0u);
 }
 
 // The user's entries are chosen without regard to case; a password prints its first 20
