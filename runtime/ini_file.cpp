@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "runtime/write_all.h"
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -38,16 +40,6 @@ ReadResult readWholeFile(const fs::path& path, std::string& text) {
         text.append(buffer, std::size_t(got));
     ::close(fd);
     return got == 0 ? ReadResult::kRead : ReadResult::kFailed;
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(fd, text.data(), text.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        text.remove_prefix(std::size_t(put));
-    }
-    return true;
 }
 
 // Makes a finished rename durable. Failure here is not reported: the new file is already in

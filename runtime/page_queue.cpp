@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/write_all.h"
+
 namespace rt {
 
 namespace {
@@ -31,16 +33,11 @@ bool writePrivateFile(const std::filesystem::path& path, std::string_view bytes,
         error = systemError(path.string());
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = systemError(path.string());
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (!writeAll(fd, bytes)) {
+        error = systemError(path.string());
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
     }
     if (::close(fd) != 0) {
         error = systemError(path.string());

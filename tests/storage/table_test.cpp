@@ -79,6 +79,16 @@ protected:
         return keys;
     }
 
+    // A store over a copy of the file, with `damage` done to it in one operation.
+    void openDamagedCopy(test::MemoryDisk& copy, const std::function<void(Store&)>& damage,
+                         std::unique_ptr<Store>& store) {
+        copy.setContents(kPath, m_disk.contents(kPath));
+        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
+        ASSERT_EQ(store->beginWrite(), kOk);
+        damage(*store);
+        ASSERT_EQ(store->endOperation(), kOk);
+    }
+
     std::size_t entriesOf(std::uint8_t key) {
         return keysUnder(keyEntryPrefix(m_table->number(), key)).size();
     }
@@ -231,12 +241,8 @@ TEST_F(TableTest, MemoChunksOutOfSequenceAreDamage) {
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;
-        copy.setContents(kPath, m_disk.contents(kPath));
         std::unique_ptr<Store> store;
-        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
-        ASSERT_EQ(store->beginWrite(), kOk);
-        c.apply(*store);
-        ASSERT_EQ(store->endOperation(), kOk);
+        ASSERT_NO_FATAL_FAILURE(openDamagedCopy(copy, c.apply, store));
         std::unique_ptr<Table> damaged;
         ASSERT_EQ(Table::open(*store, "ACCOUNTS", m_descriptors, damaged), kOk);
         Row row;
@@ -339,12 +345,8 @@ TEST_F(TableTest, TheCatalogListsTablesAndFindsWhatDisagreesWithTheRows) {
     };
     for (const Case& c : cases) {
         test::MemoryDisk copy;
-        copy.setContents(kPath, m_disk.contents(kPath));
         std::unique_ptr<Store> store;
-        ASSERT_EQ(test::openStore(copy, kPath, store), kOk);
-        ASSERT_EQ(store->beginWrite(), kOk);
-        c.damage(*store);
-        ASSERT_EQ(store->endOperation(), kOk);
+        ASSERT_NO_FATAL_FAILURE(openDamagedCopy(copy, c.damage, store));
         problems.clear();
         ASSERT_EQ(verifyTables(*store, problems), kOk);
         const bool named = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
