@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data_files.h"
+#include "app/text_field.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
 #include "runtime/runtime.h"
@@ -47,6 +48,14 @@ protected:
 
     std::string dataFile(const char* name) const { return m_data.file(name); }
     DataFiles& dataFiles() { return *m_runtime.values().find<DataFiles>(); }
+
+    // A text field of a table handle's buffer (a second program's handle, say), by its number.
+    void setField(vtx::TableHandle& table, DataFile file, int number, const std::string& value) {
+        TextField(table.buffer(), dataFiles().declaration(file), number).set(value);
+    }
+    std::string fieldText(vtx::TableHandle& table, DataFile file, int number) {
+        return TextField(table.buffer(), dataFiles().declaration(file), number).value();
+    }
 
     vtx::test::TempDir m_config;
     vtx::test::TempDir m_data;

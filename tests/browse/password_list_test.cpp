@@ -73,10 +73,6 @@ protected:
         }
     }
 
-    void setField(vtx::TableHandle& table, DataFile file, int number, const std::string& value) {
-        app::TextField(table.buffer(), dataFiles().declaration(file), number).set(value);
-    }
-
     // Opens the list; with several users the picker shows and `user` (its line) is chosen.
     void open(int userLine = 0) {
         start(BrowsePasswords);

@@ -58,15 +58,15 @@ protected:
     }
 
     void addUser(const std::string& name, const std::string& password) {
-        set(m_users, DataFile::Users, us::kName, name);
-        set(m_users, DataFile::Users, us::kPassword, password);
-        set(m_users, DataFile::Users, us::kConfirmPassword, password);
+        setField(m_users, DataFile::Users, us::kName, name);
+        setField(m_users, DataFile::Users, us::kPassword, password);
+        setField(m_users, DataFile::Users, us::kConfirmPassword, password);
         ASSERT_EQ(m_users.add(), vtx::kOk);
     }
 
     void addEntry(const std::string& user, const std::string& service) {
-        set(m_passwords, DataFile::Passwords, pw::kUser, user);
-        set(m_passwords, DataFile::Passwords, pw::kService, service);
+        setField(m_passwords, DataFile::Passwords, pw::kUser, user);
+        setField(m_passwords, DataFile::Passwords, pw::kService, service);
         ASSERT_EQ(m_passwords.add(), vtx::kOk);
     }
 
@@ -75,15 +75,15 @@ protected:
         std::vector<std::string> found;
         EXPECT_EQ(m_users.startOfKey(us::kKeyName), vtx::kOk);
         while (m_users.next() == vtx::kOk)
-            found.push_back(get(m_users, DataFile::Users, us::kName) + "/" +
-                            get(m_users, DataFile::Users, us::kPassword));
+            found.push_back(fieldText(m_users, DataFile::Users, us::kName) + "/" +
+                            fieldText(m_users, DataFile::Users, us::kPassword));
         return found;
     }
 
     std::string entryOwner() {
         EXPECT_EQ(m_passwords.startOfKey(pw::kKeyService), vtx::kOk);
         EXPECT_EQ(m_passwords.next(), vtx::kOk);
-        return get(m_passwords, DataFile::Passwords, pw::kUser);
+        return fieldText(m_passwords, DataFile::Passwords, pw::kUser);
     }
 
     const Call& callForm(int request, std::string user = {}) {
@@ -112,13 +112,6 @@ protected:
         for (const rt::MessageBox& box : m_windows.messagesShown())
             shown.push_back(box.caption + ": " + box.text);
         return shown;
-    }
-
-    void set(vtx::TableHandle& h, DataFile file, int number, const std::string& value) {
-        app::TextField(h.buffer(), dataFiles().declaration(file), number).set(value);
-    }
-    std::string get(vtx::TableHandle& h, DataFile file, int number) {
-        return app::TextField(h.buffer(), dataFiles().declaration(file), number).value();
     }
 
     std::deque<Call> m_calls;

@@ -58,9 +58,9 @@ protected:
         ASSERT_EQ(m_users.create(), vtx::kOk);
         ASSERT_EQ(m_users.open(), vtx::kOk);
         for (const char* user : {"Alice", "Bob"}) {
-            set(m_users, DataFile::Users, us::kName, user);
-            set(m_users, DataFile::Users, us::kPassword, "Pass Omitted");
-            set(m_users, DataFile::Users, us::kConfirmPassword, "Pass Omitted");
+            setField(m_users, DataFile::Users, us::kName, user);
+            setField(m_users, DataFile::Users, us::kPassword, "Pass Omitted");
+            setField(m_users, DataFile::Users, us::kConfirmPassword, "Pass Omitted");
             ASSERT_EQ(m_users.add(), vtx::kOk);
         }
         ASSERT_EQ(m_entries.create(), vtx::kOk);
@@ -68,11 +68,11 @@ protected:
         std::vector<Entry> all = entries;
         all.push_back({"Bob", "Bobs", "Bobu", "Bobn", "bobpw"});
         for (const Entry& e : all) {
-            set(m_entries, DataFile::Passwords, pw::kUser, e.user);
-            set(m_entries, DataFile::Passwords, pw::kService, e.service);
-            set(m_entries, DataFile::Passwords, pw::kUrl, e.url);
-            set(m_entries, DataFile::Passwords, pw::kName, e.name);
-            set(m_entries, DataFile::Passwords, pw::kPassword, e.password);
+            setField(m_entries, DataFile::Passwords, pw::kUser, e.user);
+            setField(m_entries, DataFile::Passwords, pw::kService, e.service);
+            setField(m_entries, DataFile::Passwords, pw::kUrl, e.url);
+            setField(m_entries, DataFile::Passwords, pw::kName, e.name);
+            setField(m_entries, DataFile::Passwords, pw::kPassword, e.password);
             m_entries.buffer().memos.at(pw::kNotes) = "notes of " + e.service;
             ASSERT_EQ(m_entries.add(), vtx::kOk);
         }
@@ -82,10 +82,6 @@ protected:
         for (int i = 0; i < count; ++i)
             entries.push_back(entry(i, count));
         seed(entries);
-    }
-
-    void set(vtx::TableHandle& table, DataFile file, int number, const std::string& value) {
-        app::TextField(table.buffer(), dataFiles().declaration(file), number).set(value);
     }
 
     HeadlessWindow* progress() const {
