@@ -5,18 +5,19 @@
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
+#include "text/ascii.h"
 
 namespace app {
 
 void copyToClipboard(rt::ThreadContext& context, std::string_view text,
                      rt::ClipboardContent content) {
-    context.windows().setClipboardText(std::string(TextField::trimmed(text)), content);
+    context.windows().setClipboardText(std::string(txt::trimmedRight(text)), content);
 }
 
 void showClipboard(rt::ThreadContext& context, rt::Window& window, int field) {
     std::string& shown = context.program().clipboardText;
     const bool typing = window.focus() == field &&
-                        TextField::trimmed(window.contents(field)) != TextField::trimmed(shown);
+                        txt::trimmedRight(window.contents(field)) != txt::trimmedRight(shown);
     if (typing) return;
     rt::WindowSystem& windows = context.windows();
     shown = windows.clipboardHoldsSecret()

@@ -9,6 +9,7 @@
 #include "runtime/thread_context.h"
 #include "storage/driver.h"
 #include "storage/error_text.h"
+#include "text/ascii.h"
 
 namespace app {
 
@@ -19,7 +20,7 @@ constexpr std::size_t kDescriptionLength = 150;
 constexpr vtx::ErrorCode kEngineError = 90;
 
 std::string described(const std::string& text, std::int32_t code) {
-    return std::string(TextField::trimmed(text)) + " (" + std::to_string(code) + ")";
+    return std::string(txt::trimmedRight(text)) + " (" + std::to_string(code) + ")";
 }
 
 std::string lowerAscii(std::string text) {
@@ -61,8 +62,8 @@ std::string errorDescription(rt::Program& program, vtx::ErrorCode current) {
 
 NoticeBox noticeBox(int number, const std::string& error, std::string subject, std::string detail,
                     vtx::ErrorCode codeInUse) {
-    subject = TextField::trimmed(subject);
-    detail = TextField::trimmed(detail);
+    subject = txt::trimmedRight(subject);
+    detail = txt::trimmedRight(detail);
     const std::string endsApplication = ".  Press OK to end this application.";
     switch (number) {
         case notice::InvalidFile:

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 namespace travoken {
 
@@ -39,7 +39,7 @@ bool loadOwnerPasswords(const std::filesystem::path& path, OwnerPasswords& owner
             return false;
         }
         // The cipher is keyed with the password's bytes in the data files' character set.
-        const vtx::Windows1252Text bytes = vtx::windows1252FromUtf8(*value);
+        const txt::Windows1252Text bytes = txt::windows1252FromUtf8(*value);
         if (!bytes.ok()) {
             why = std::string("the owner password ") + name + " is not Windows-1252 text";
             return false;

@@ -2,14 +2,9 @@
 
 namespace app {
 
-std::string_view TextField::trimmed(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 std::string TextField::value() const {
     if (m_row.image.size() < m_offset) return {};
-    return std::string(trimmed(std::string_view(m_row.image).substr(m_offset, m_size)));
+    return std::string(txt::trimmedRight(std::string_view(m_row.image).substr(m_offset, m_size)));
 }
 
 void TextField::set(std::string_view text) {
@@ -41,7 +36,7 @@ TextField textField(rt::ThreadContext& context, DataFile file, int number) {
 
 rt::Binding memoBinding(vtx::Row& row, int memo) {
     const auto number = static_cast<std::size_t>(memo);
-    return {[&row, number] { return std::string(TextField::trimmed(row.memos.at(number))); },
+    return {[&row, number] { return std::string(txt::trimmedRight(row.memos.at(number))); },
             [&row, number](const std::string& value) { row.memos.at(number) = value; }};
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/data_files.h"
 #include "runtime/binding.h"
+#include "text/ascii.h"
 
 namespace app {
 
@@ -25,11 +26,9 @@ public:
     void set(std::string_view text);
     // Every byte the same (zero bytes: the lowest value a key can hold).
     void fill(char byte);
-    bool operator==(std::string_view text) const { return value() == trimmed(text); }
+    bool operator==(std::string_view text) const { return value() == txt::trimmedRight(text); }
 
     rt::Binding binding();
-
-    static std::string_view trimmed(std::string_view text);
 
 private:
     void reserve();

@@ -9,6 +9,7 @@
 #include "app/text_field.h"
 #include "runtime/thread_context.h"
 #include "storage/driver.h"
+#include "text/ascii.h"
 
 namespace app {
 
@@ -111,7 +112,7 @@ rt::Task<int> UpdateUser(rt::ThreadContext& context, std::string oldUserName) {
     const bool written = co_await writes::put(context, DataFile::Users);
     if (!written) co_return 1;
     const std::string newName = textField(context, DataFile::Users, travoken::users::kName).value();
-    if (newName != TextField::trimmed(oldUserName)) {
+    if (newName != txt::trimmedRight(oldUserName)) {
         // Renaming the buffer's entries changes the Passwords buffer, never the Users one.
         const bool renamed = co_await CascadeUserRename(context, oldUserName, newName);
         if (!renamed) {

@@ -14,6 +14,7 @@
 #include "runtime/view.h"
 #include "runtime/window.h"
 #include "runtime/window_system.h"
+#include "text/ascii.h"
 
 namespace browse {
 
@@ -23,9 +24,7 @@ namespace {
 // with spaces to `width`, for the thumb's blank-padded comparison.
 std::string comparable(std::string text, std::size_t width) {
     text.resize(std::max(width, text.size()), ' ');
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    return txt::asciiUpper(text);
 }
 
 bool isScroll(rt::EventKind kind) {

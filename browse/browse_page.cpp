@@ -22,6 +22,7 @@
 #include "runtime/view.h"
 #include "runtime/window.h"
 #include "runtime/window_system.h"
+#include "text/ascii.h"
 
 namespace browse {
 
@@ -324,7 +325,7 @@ void BrowseEngine::showPage() {
             const Column& column = m_layout.columns[i];
             if (!column.shown) continue;
             const std::string& value = page.columns[i];
-            shown.emplace_back(column.memo ? app::TextField::trimmed(value) : value);
+            shown.emplace_back(column.memo ? txt::trimmedRight(value) : value);
         }
     }
     list().setRows(rows);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+
 namespace browse {
 
 namespace {
@@ -22,10 +24,6 @@ bool isLower(unsigned char c) {
     return c >= 'a' && c <= 'z';
 }
 
-char upper(char c) {
-    return isLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The value's first `width` characters, blanks where it is shorter.
 std::string cut(std::string_view value, std::size_t width) {
     std::string cutValue(value.substr(0, width));
@@ -36,7 +34,7 @@ std::string cut(std::string_view value, std::size_t width) {
 // A tail as a number in base n + 1: each character counts as its place in the alphabet
 // (from 1), and as 0 past the tail's last non-blank or when the alphabet lacks it.
 std::int64_t tailNumber(const std::string& tail, const std::string& alphabet) {
-    const std::size_t used = tail.find_last_not_of(' ') + 1;  // 0 for an all-blank tail
+    const std::size_t used = txt::trimmedRight(tail).size();
     const auto base = static_cast<std::int64_t>(alphabet.size()) + 1;
     std::int64_t number = 0;
     for (std::size_t i = 0; i < kTailLength; ++i) {
@@ -87,7 +85,7 @@ std::array<std::string, kThumbSteps> textSteps(std::string_view lowValue,
     std::string high = cut(highValue, width);
     // A high value shorter than the field reaches up to the alphabet's last character, so
     // that a low value that begins it still leaves the high value a tail.
-    const std::size_t highLength = highValue.find_last_not_of(' ') + 1;
+    const std::size_t highLength = txt::trimmedRight(highValue).size();
     if (highLength < width && !alphabet.empty()) {
         high = std::string(highValue.substr(0, highLength));
         high.resize(width + 1, alphabet.back());
@@ -101,7 +99,7 @@ std::array<std::string, kThumbSteps> textSteps(std::string_view lowValue,
         std::string t =
             cut(std::string_view(value).substr(std::min(common, value.size())), kTailLength);
         const bool folded = (flags & step_chars::Letters) && !(flags & step_chars::CaseSensitive);
-        if (folded) std::ranges::transform(t, t.begin(), upper);
+        if (folded) t = txt::asciiUpper(t);
         return t;
     };
     const std::string lowTail = tail(low);
@@ -110,10 +108,8 @@ std::array<std::string, kThumbSteps> textSteps(std::string_view lowValue,
     const std::int64_t step = (tailNumber(highTail, alphabet) - lowNumber) / (kThumbSteps - 1);
 
     // An entry is a value of the key field: cut to its width, trailing blanks dropped.
-    auto entry = [width](std::string value) {
-        value.resize(std::min(value.size(), width));
-        value.erase(value.find_last_not_of(' ') + 1);
-        return value;
+    auto entry = [width](std::string_view value) {
+        return std::string(txt::trimmedRight(value.substr(0, width)));
     };
     std::array<std::string, kThumbSteps> steps;
     steps.front() = entry(prefix + lowTail);

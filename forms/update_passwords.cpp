@@ -16,6 +16,7 @@
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
 #include "runtime/window_system.h"
+#include "text/ascii.h"
 #include "ui/update_passwords_window.h"
 
 namespace forms {
@@ -34,7 +35,7 @@ std::string addedNote(rt::LocalTime now) {
     std::string_view shown = time;
     shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
     return "Added " + rt::formatDate(rt::dateOf(now), locale) + "  " +
-           std::string(app::TextField::trimmed(shown));
+           std::string(txt::trimmedRight(shown));
 }
 
 // The size of the variable a control of the description is bound to.

@@ -1,21 +1,12 @@
 // Registering and finding the names of a procedure's filters.
 #include "runtime/filter_bindings.h"
 
+#include "text/ascii.h"
+
 namespace rt {
 
-namespace {
-
-std::string upperName(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    return upper;
-}
-
-}  // namespace
-
 void FilterBindings::bind(std::string_view name, const std::string& variable) {
-    m_variables[upperName(name)] = [&variable] { return std::string_view(variable); };
+    m_variables[txt::asciiUpper(name)] = [&variable] { return std::string_view(variable); };
 }
 
 void FilterBindings::bindRecord(const vtx::Declaration& declaration, const vtx::Row& buffer) {
@@ -28,7 +19,7 @@ void FilterBindings::clear() {
 }
 
 std::optional<FilterValue> FilterBindings::find(std::string_view name) const {
-    if (const auto it = m_variables.find(upperName(name)); it != m_variables.end())
+    if (const auto it = m_variables.find(txt::asciiUpper(name)); it != m_variables.end())
         return it->second;
     for (const NameScope& record : m_records)
         if (std::optional<FilterValue> value = record(name)) return value;

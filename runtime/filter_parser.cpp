@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/filter_tokenizer.h"
+#include "text/ascii.h"
 
 namespace rt {
 
@@ -80,7 +81,8 @@ std::optional<FilterParser::Parsed> FilterParser::operand(int depth) {
     switch (token.kind) {
         case FilterTokenKind::Name:
             take();
-            if (sameName(token.text, "UPPER") && current().kind == FilterTokenKind::Open)
+            if (txt::sameIgnoringCase(token.text, "UPPER") &&
+                current().kind == FilterTokenKind::Open)
                 return upper(token, depth);
             return name(token);
         case FilterTokenKind::Text: {

@@ -1,18 +1,16 @@
 // Value sources of record fields and memos, and the chaining of scopes.
 #include "runtime/filter_scope.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "storage/field_codec.h"
+#include "text/ascii.h"
 
 namespace rt {
 
 namespace {
 
 using vtx::FieldType;
-
-char asciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
-}
 
 // The bytes of a field, as far as the image holds them.
 std::string_view fieldBytes(const vtx::Row& buffer, std::uint32_t offset, std::uint32_t size) {
@@ -25,42 +23,26 @@ std::optional<FilterValue> fieldValue(const vtx::FieldDeclaration& field, const 
     if (!field.dimensions.empty()) return std::nullopt;
     const std::uint32_t offset = field.offset;
     const std::uint32_t size = field.elementSize;
-    switch (static_cast<FieldType>(field.typeCode)) {
-        case FieldType::FixedString:
-        case FieldType::Group:
-            return [&buffer, offset, size] { return fieldBytes(buffer, offset, size); };
-        case FieldType::ZeroTerminatedString:
-            return [&buffer, offset, size] {
-                const std::string_view bytes = fieldBytes(buffer, offset, size);
-                return bytes.substr(0, bytes.find('\0'));
-            };
-        case FieldType::LengthPrefixedString:
-            return [&buffer, offset, size] {
-                const std::string_view bytes = fieldBytes(buffer, offset, size);
-                if (bytes.empty()) return bytes;
-                return bytes.substr(1, static_cast<unsigned char>(bytes[0]));
-            };
-        default:
-            return std::nullopt;
-    }
+    const auto type = static_cast<FieldType>(field.typeCode);
+    if (!vtx::isStringType(type) && type != FieldType::Group) return std::nullopt;
+    return [&buffer, offset, size, type] {
+        return vtx::storedCharacters(type, fieldBytes(buffer, offset, size));
+    };
 }
 
 }  // namespace
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
 
 NameScope recordScope(const vtx::Declaration& declaration, const vtx::Row& buffer) {
     return [&declaration, &buffer](std::string_view name) -> std::optional<FilterValue> {
         // fields[0] is the record itself, never named in a filter.
         for (std::size_t i = 1; i < declaration.fields.size(); ++i) {
             const vtx::FieldDeclaration& field = declaration.fields[i];
-            if (field.name && sameName(*field.name, name)) return fieldValue(field, buffer);
+            if (field.name && txt::sameIgnoringCase(*field.name, name))
+                return fieldValue(field, buffer);
         }
         for (std::size_t i = 0; i < declaration.memos.size(); ++i) {
             const vtx::MemoDeclaration& memo = declaration.memos[i];
-            if (!memo.name || !sameName(*memo.name, name)) continue;
+            if (!memo.name || !txt::sameIgnoringCase(*memo.name, name)) continue;
             if (memo.flags & (vtx::kMemoBinary | vtx::kMemoBlob)) return std::nullopt;
             return [&buffer, i] {
                 return i < buffer.memos.size() ? std::string_view(buffer.memos[i])

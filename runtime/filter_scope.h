@@ -20,9 +20,6 @@ using FilterValue = std::function<std::string_view()>;
 // The value source of a name, none when the scope does not hold the name.
 using NameScope = std::function<std::optional<FilterValue>(std::string_view name)>;
 
-// Whether two names are the same name: ASCII letters match either case.
-bool sameName(std::string_view a, std::string_view b);
-
 // The text fields (fixed, zero-terminated and length-prefixed strings and groups, not arrays)
 // and the text memos of a record buffer, by their declared names. Numbers, arrays and blobs
 // are not found. The declaration and the buffer must outlive the scope; a buffer whose image

@@ -1,16 +1,9 @@
 // Upper-casing and comparing filter values.
 #include "runtime/filter_text.h"
 
+#include "text/ascii.h"
+
 namespace rt {
-
-namespace {
-
-std::string_view withoutTrailingSpaces(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-}  // namespace
 
 char upperWindows1252(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -36,7 +29,7 @@ std::string upperWindows1252(std::string_view text) {
 }
 
 bool sameText(std::string_view a, std::string_view b) {
-    return withoutTrailingSpaces(a) == withoutTrailingSpaces(b);
+    return txt::trimmedRight(a) == txt::trimmedRight(b);
 }
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "text/ascii.h"
+
 namespace rt {
 
 using vtx::Direction;
@@ -74,21 +76,15 @@ ErrorCode View::limitToLeadingFields(std::size_t fields) {
     return done(kOk);
 }
 
-namespace {
-
-char folded(char c, bool noCase) {
-    return noCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
-
 bool View::withinLimit() const {
     const std::string& image = m_table.buffer().image;
     std::size_t at = 0;
     for (const vtx::FieldDeclaration* field : m_limit->fields) {
         for (std::uint32_t i = 0; i < field->elementSize; ++i, ++at) {
             const char stored = field->offset + i < image.size() ? image[field->offset + i] : ' ';
-            if (folded(stored, m_limit->noCase) != folded(m_limit->values[at], m_limit->noCase))
+            const char wanted = m_limit->values[at];
+            if (m_limit->noCase ? txt::asciiUpper(stored) != txt::asciiUpper(wanted)
+                                : stored != wanted)
                 return false;
         }
     }

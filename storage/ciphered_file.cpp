@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "text/ascii.h"
+
 namespace vtx {
 
 int CipheredFile::read(std::uint64_t offset, std::span<std::uint8_t> buffer,
@@ -21,9 +23,9 @@ int CipheredFile::write(std::uint64_t offset, std::span<const std::uint8_t> data
 }
 
 std::unique_ptr<FileIo> withOwnerPassword(std::unique_ptr<FileIo> file, std::string_view password) {
-    const std::size_t end = password.find_last_not_of(' ');
-    if (end == std::string_view::npos) return file;
-    return std::make_unique<CipheredFile>(std::move(file), Cipher(password.substr(0, end + 1)));
+    const std::string_view key = txt::trimmedRight(password);
+    if (key.empty()) return file;
+    return std::make_unique<CipheredFile>(std::move(file), Cipher(key));
 }
 
 }  // namespace vtx

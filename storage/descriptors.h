@@ -10,6 +10,7 @@
 
 #include "storage/declaration.h"
 #include "storage/error_codes.h"
+#include "storage/field_codec.h"
 
 namespace vtx {
 
@@ -28,7 +29,9 @@ struct FieldDescriptor {
     // Packed decimals and the second decimal form (type 11) carry decimal places and
     // element size; the three string types carry a picture.
     bool isDecimal() const { return typeCode == 10 || typeCode == 11; }
-    bool isString() const { return typeCode >= 18 && typeCode <= 20; }
+    bool isString() const { return isStringType(type()); }
+    // The type of a stored field; overlapping fields may carry other codes.
+    FieldType type() const { return static_cast<FieldType>(typeCode); }
 };
 
 struct MemoDescriptor {

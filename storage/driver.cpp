@@ -7,14 +7,10 @@
 
 #include "storage/driver_run.h"
 #include "storage/lock_region.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
-
-std::string withoutTrailingSpaces(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
 
 Access accessOf(std::uint8_t accessMode) {
     switch (accessMode & 0x03) {
@@ -54,8 +50,8 @@ TableHandle::TableHandle(const Declaration& declaration, StoreRegistry& registry
     : m_declaration(declaration),
       m_registry(registry),
       m_currentDirectory(std::move(currentDirectory)),
-      m_fileName(withoutTrailingSpaces(declaration.fileName)),
-      m_ownerPassword(withoutTrailingSpaces(declaration.ownerPassword)) {}
+      m_fileName(txt::trimmedRight(declaration.fileName)),
+      m_ownerPassword(txt::trimmedRight(declaration.ownerPassword)) {}
 
 TableHandle::~TableHandle() {
     if (flags().has(StateFlag::Transaction)) {

@@ -14,6 +14,7 @@
 #include "storage/driver_run.h"
 #include "storage/record_keys.h"
 #include "storage/table_transfer.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
@@ -41,7 +42,7 @@ ErrorCode TableHandle::rename(std::string_view target) {
 }
 
 ErrorCode TableHandle::copyOrRename(std::string_view target, bool rename) {
-    const std::string_view trimmed = target.substr(0, target.find_last_not_of(' ') + 1);
+    const std::string_view trimmed = txt::trimmedRight(target);
     if (m_fileName.find(kTableSeparator) != std::string::npos ||
         trimmed.find(kTableSeparator) != std::string_view::npos) {
         TableName source;

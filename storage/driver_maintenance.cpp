@@ -8,6 +8,7 @@
 #include "storage/driver.h"
 #include "storage/driver_run.h"
 #include "storage/table_catalog.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
@@ -139,7 +140,7 @@ ErrorCode TableHandle::sendCommand(std::string_view command, std::string& answer
                 std::string(command.substr(at + kTransactionControlFile.size())));
             return kOk;
         }
-        if (sameIgnoringCase(command.substr(0, kFullBuild.size()), kFullBuild)) {
+        if (txt::sameIgnoringCase(command.substr(0, kFullBuild.size()), kFullBuild)) {
             answer = fullBuildCommand(command.substr(kFullBuild.size()));
             return kOk;
         }
@@ -155,7 +156,7 @@ std::string TableHandle::fullBuildCommand(std::string_view rest) {
     State& state = *m_state;
     std::string before = state.fullBuild ? "ON" : "OFF";
     if (rest.starts_with('=')) {
-        state.fullBuild = sameIgnoringCase(rest.substr(1, 2), "ON");
+        state.fullBuild = txt::sameIgnoringCase(rest.substr(1, 2), "ON");
         if (state.table) state.table->setFullBuild(state.fullBuild);
     }
     return before;
@@ -168,7 +169,7 @@ ErrorCode TableHandle::followingTableName(std::string_view after, std::string& o
     std::vector<StoredTable> tables;
     if (const ErrorCode error = listTables(*m_state->store->store, tables); error != kOk)
         return error;
-    const std::string key = asciiUpper(after);
+    const std::string key = txt::asciiUpper(after);
     for (const StoredTable& table : tables) {
         if (table.name > key) {
             out = table.name;

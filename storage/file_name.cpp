@@ -5,17 +5,17 @@
 #include <system_error>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace vtx {
 
 namespace {
 
 namespace fs = std::filesystem;
+using txt::asciiUpper;
+using txt::sameIgnoringCase;
 
 constexpr std::string_view kDefaultExtension = ".VTX";
-
-char asciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The last component as it is stored: trailing dots dropped, else ".VTX" added when it has
 // no extension. Empty when nothing of a file name is left.
@@ -36,18 +36,8 @@ bool isFile(const fs::path& path) {
 
 }  // namespace
 
-std::string asciiUpper(std::string_view text) {
-    std::string upper(text);
-    std::ranges::transform(upper, upper.begin(), [](char c) { return asciiUpper(c); });
-    return upper;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
-
 ErrorCode parseTableName(std::string_view name, const fs::path& currentDirectory, TableName& out) {
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    name = txt::trimmedRight(name);
     const std::size_t separator = name.find(kTableSeparator);
     const std::string_view file = name.substr(0, separator);
     const std::string_view table =

@@ -32,11 +32,6 @@ inline constexpr std::string_view kTableSeparator = "\\!";
 inline constexpr std::string_view kUnnamedTable = "UNNAMED";
 inline constexpr std::size_t kMaxFilePartLength = 143;
 
-// Names compare and are stored upper-cased in ASCII only, never by the C library's locale:
-// every name the store matches without regard to case goes through these two.
-std::string asciiUpper(std::string_view text);
-bool sameIgnoringCase(std::string_view a, std::string_view b);
-
 struct TableName {
     std::string identity;  // the completed path, upper-cased
     std::string path;      // the completed path with its last component upper-cased

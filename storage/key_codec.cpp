@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "storage/field_codec.h"
+
 namespace vtx {
 
 namespace {
@@ -34,21 +36,9 @@ bool isNegativeDecimal(std::string_view bytes) {
     return !bytes.empty() && (static_cast<std::uint8_t>(bytes[0]) & kSignNibble) != 0;
 }
 
-bool isStringType(FieldType type) {
-    return type == FieldType::FixedString || type == FieldType::ZeroTerminatedString ||
-           type == FieldType::LengthPrefixedString;
-}
-
 // The characters of a string field followed by zero bytes up to the field size.
 std::string stringCharacters(FieldType type, std::string_view bytes) {
-    std::string_view characters = bytes;
-    if (type == FieldType::ZeroTerminatedString) {
-        characters = bytes.substr(0, bytes.find('\0'));
-    } else if (type == FieldType::LengthPrefixedString && !bytes.empty()) {
-        // A length beyond the field is cut at the field's end.
-        characters = bytes.substr(1, static_cast<std::uint8_t>(bytes[0]));
-    }
-    std::string out(characters);
+    std::string out(storedCharacters(type, bytes));
     out.resize(bytes.size(), '\0');
     return out;
 }
@@ -66,7 +56,7 @@ std::string encodeString(FieldType type, std::string_view bytes, bool ignoreCase
 
 std::string encodeComponent(const FieldDescriptor& field, std::string_view bytes, bool ignoreCase,
                             const KeyCollation& collation) {
-    const auto type = static_cast<FieldType>(field.typeCode);
+    const FieldType type = field.type();
     if (isStringType(type)) return encodeString(type, bytes, ignoreCase, collation);
     std::string out(bytes);
     switch (type) {
@@ -99,23 +89,6 @@ std::string encodeComponent(const FieldDescriptor& field, std::string_view bytes
     }
 }
 
-bool onlyByte(std::string_view bytes, char b) {
-    return std::all_of(bytes.begin(), bytes.end(), [b](char c) { return c == b; });
-}
-
-bool isBlankField(const FieldDescriptor& field, std::string_view bytes) {
-    switch (static_cast<FieldType>(field.typeCode)) {
-        case FieldType::FixedString:
-        case FieldType::Group:
-            return onlyByte(bytes, ' ');
-        case FieldType::ZeroTerminatedString:
-        case FieldType::LengthPrefixedString:
-            return bytes.empty() || bytes[0] == '\0';
-        default:
-            return onlyByte(bytes, '\0');
-    }
-}
-
 }  // namespace
 
 std::string encodeKeyValue(const TableDescriptors& table, const KeyDescriptor& key,
@@ -136,7 +109,7 @@ bool isBlankKey(const TableDescriptors& table, const KeyDescriptor& key, std::st
     return std::all_of(key.components.begin(), key.components.end(),
                        [&](const KeyComponent& component) {
                            const FieldDescriptor& field = componentField(table, component);
-                           return isBlankField(field, fieldBytes(field, row));
+                           return isBlankValue(field.type(), fieldBytes(field, row));
                        });
 }
 

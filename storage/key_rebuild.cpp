@@ -16,8 +16,8 @@
 #include <tuple>
 #include <utility>
 
-#include "storage/file_name.h"
 #include "storage/table.h"
+#include "text/ascii.h"
 
 namespace vtx {
 
@@ -47,9 +47,10 @@ ErrorCode parseComponents(const TableDescriptors& table, std::string_view list,
         std::string_view name = skipSpaces(list.substr(0, comma));
         const bool descending = name.starts_with('-');
         if (descending || name.starts_with('+')) name = skipSpaces(name.substr(1));
-        const auto field = std::find_if(
-            table.fields.begin(), table.fields.end(),
-            [&](const FieldDescriptor& f) { return f.name && sameIgnoringCase(*f.name, name); });
+        const auto field =
+            std::find_if(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& f) {
+                return f.name && txt::sameIgnoringCase(*f.name, name);
+            });
         if (field == table.fields.end()) return kInvalidIndexString;
         if (field->elementCount > 1) return kInvalidFieldType;
         key.components.push_back({field->number, descending});

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "storage/byte_order.h"
+#include "text/ascii.h"
 
 namespace vtx {
 
@@ -18,8 +19,7 @@ void appendChunks(std::string_view bytes, std::vector<std::string>& chunks) {
 
 std::vector<std::string> cutText(std::string_view value) {
     std::vector<std::string> chunks;
-    std::size_t end = value.find_last_not_of(' ');
-    if (end != std::string_view::npos) appendChunks(value.substr(0, end + 1), chunks);
+    appendChunks(txt::trimmedRight(value), chunks);
     return chunks;
 }
 

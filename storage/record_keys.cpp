@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "storage/byte_order.h"
+#include "text/ascii.h"
 
 namespace vtx {
 
@@ -118,8 +119,7 @@ std::optional<std::uint16_t> memoChunkSequence(std::string_view key) {
 
 std::string tableNameKey(std::string_view name) {
     std::string key(1, static_cast<char>(kKindTableName));
-    for (char c : name)
-        key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    key += txt::asciiUpper(name);
     return key;
 }
 

@@ -8,6 +8,7 @@
 #include "storage/error_text.h"
 #include "storage/file_name.h"
 #include "storage/record_keys.h"
+#include "text/ascii.h"
 
 namespace vtx::tool {
 
@@ -91,7 +92,7 @@ FileArgument splitFileArgument(std::string_view argument) {
     const std::size_t split = argument.find(kTableSeparator);
     if (split == std::string_view::npos) return {std::string(argument), {}};
     return {std::string(argument.substr(0, split)),
-            asciiUpper(argument.substr(split + kTableSeparator.size()))};
+            txt::asciiUpper(argument.substr(split + kTableSeparator.size()))};
 }
 
 bool chooseTables(Store& store, const FileArgument& file, std::vector<StoredTable>& tables,

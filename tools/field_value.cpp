@@ -6,7 +6,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "storage/windows1252.h"
+#include "storage/field_codec.h"
+#include "text/ascii.h"
+#include "text/windows1252.h"
 
 namespace vtx::tool {
 
@@ -43,62 +45,40 @@ std::string packedDecimal(std::string_view bytes, std::size_t decimals) {
     return text;
 }
 
-// Bytes of one value of the fixed-size numeric types; 0 for every other type.
-std::size_t numericWidth(std::uint8_t typeCode) {
-    switch (typeCode) {
-        case 1:
-            return 1;
-        case 2:
-        case 3:
-            return 2;
-        case 6:
-        case 7:
-        case 8:
-            return 4;
-        case 9:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 FieldValue number(std::string text) {
     return {FieldValue::Kind::Number, std::move(text)};
 }
 FieldValue text(std::string_view bytes) {
-    return {FieldValue::Kind::Text, utf8FromWindows1252(bytes)};
+    return {FieldValue::Kind::Text, txt::utf8FromWindows1252(bytes)};
 }
 FieldValue hex(std::string_view bytes) {
     return {FieldValue::Kind::Hex, hexText(bytes)};
 }
 
 FieldValue element(const FieldDescriptor& field, std::string_view bytes) {
-    if (bytes.size() < numericWidth(field.typeCode)) return hex(bytes);
-    switch (field.typeCode) {
-        case 1:
+    if (bytes.size() < numberWidth(field.type())) return hex(bytes);
+    switch (field.type()) {
+        case FieldType::UnsignedByte:
             return number(std::to_string(little<std::uint8_t>(bytes)));
-        case 2:
+        case FieldType::Short:
             return number(std::to_string(little<std::int16_t>(bytes)));
-        case 3:
+        case FieldType::UnsignedShort:
             return number(std::to_string(little<std::uint16_t>(bytes)));
-        case 6:
+        case FieldType::Long:
             return number(std::to_string(little<std::int32_t>(bytes)));
-        case 7:
+        case FieldType::UnsignedLong:
             return number(std::to_string(little<std::uint32_t>(bytes)));
-        case 8:
+        case FieldType::SingleFloat:
             return number(floatText<float>(bytes, 9));
-        case 9:
+        case FieldType::DoubleFloat:
             return number(floatText<double>(bytes, 17));
-        case 10:
+        case FieldType::PackedDecimal:
             return {FieldValue::Kind::Decimal, packedDecimal(bytes, field.decimalPlaces)};
-        case 18:
-            return text(bytes.substr(0, bytes.find_last_not_of(' ') + 1));
-        case 19:
-            return text(bytes.substr(0, bytes.find('\0')));
-        case 20: {
-            const std::size_t length = bytes.empty() ? 0 : static_cast<std::uint8_t>(bytes[0]);
-            return text(bytes.substr(1, std::min(length, bytes.size() - 1)));
-        }
+        case FieldType::FixedString:
+            return text(txt::trimmedRight(bytes));
+        case FieldType::ZeroTerminatedString:
+        case FieldType::LengthPrefixedString:
+            return text(storedCharacters(field.type(), bytes));
         default:
             return hex(bytes);
     }
@@ -135,7 +115,7 @@ std::vector<FieldValue> decodeField(const FieldDescriptor& field, std::string_vi
 
 FieldValue decodeMemo(const MemoDescriptor& memo, std::string_view value) {
     if (memo.isBlob()) return hex(value);
-    return text(value.substr(0, value.find_last_not_of(' ') + 1));
+    return text(txt::trimmedRight(value));
 }
 
 }  // namespace vtx::tool

@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 namespace vtx::tool {
 
@@ -16,9 +16,10 @@ OwnerPassword::OwnerPassword(std::optional<std::string> given, Prompt prompt)
 }
 
 void OwnerPassword::take(const std::string& utf8) {
-    const Windows1252Text converted = windows1252FromUtf8(utf8);
+    const txt::Windows1252Text converted = txt::windows1252FromUtf8(utf8);
     m_bytes = converted.ok() ? converted.bytes : std::string();
-    m_fault = converted.ok() ? std::string() : "the owner password: " + describeFault(converted);
+    m_fault =
+        converted.ok() ? std::string() : "the owner password: " + txt::describeFault(converted);
 }
 
 bool OwnerPassword::askAgain() {

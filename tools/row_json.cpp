@@ -47,7 +47,7 @@ std::string fieldJson(const FieldDescriptor& field, std::string_view image) {
 std::string rowToJson(const TableDescriptors& descriptors, std::uint32_t record, const Row& row) {
     std::string line = "{\"record\":" + std::to_string(record);
     for (const FieldDescriptor& field : descriptors.fields) {
-        if (field.typeCode == 22) continue;
+        if (field.type() == FieldType::Group) continue;
         const std::string name = field.name.value_or("FIELD" + std::to_string(field.number));
         line += ',' + jsonString(name) + ':' + fieldJson(field, row.image);
     }

@@ -7,15 +7,13 @@
 #include <cstring>
 #include <limits>
 
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 #include "tools/field_value.h"
 
 namespace vtx::tool {
 
 namespace {
 
-constexpr std::uint8_t kGroup = 22;
-constexpr std::uint8_t kFixedString = 18;
 constexpr std::uint8_t kNegativeSign = 0xF0;  // high nibble of a packed decimal's first byte
 
 template <typename T>
@@ -92,45 +90,40 @@ std::string tooLong(std::size_t limit) {
     return "longer than " + std::to_string(limit) + " characters";
 }
 
-std::string stringElement(std::uint8_t type, std::string_view text, std::span<char> at) {
-    const Windows1252Text converted = windows1252FromUtf8(text);
-    if (!converted.ok()) return describeFault(converted);
+std::string stringElement(FieldType type, std::string_view text, std::span<char> at) {
+    const txt::Windows1252Text converted = txt::windows1252FromUtf8(text);
+    if (!converted.ok()) return txt::describeFault(converted);
     const std::string& bytes = converted.bytes;
-    if (at.empty()) return bytes.empty() ? std::string() : tooLong(0);
-    std::size_t limit = at.size();
-    if (type == 19) limit = at.size() - 1;
-    if (type == 20) limit = std::min<std::size_t>(at.size() - 1, 255);
+    const std::size_t limit = characterCapacity(type, at.size());
     if (bytes.size() > limit) return tooLong(limit);
-    if (type == 19 && bytes.find('\0') != std::string::npos) return "holds a zero character";
-    std::fill(at.begin(), at.end(), type == kFixedString ? ' ' : '\0');
-    char* to = at.data();
-    if (type == 20) *to++ = static_cast<char>(bytes.size());
-    std::memcpy(to, bytes.data(), bytes.size());
+    if (type == FieldType::ZeroTerminatedString && bytes.find('\0') != std::string::npos)
+        return "holds a zero character";
+    storeCharacters(type, bytes, at);
     return {};
 }
 
 std::string element(const FieldDescriptor& field, std::string_view text, std::span<char> at) {
-    if (field.isString()) return stringElement(field.typeCode, text, at);
+    if (field.isString()) return stringElement(field.type(), text, at);
     if (text.empty()) {
         std::fill(at.begin(), at.end(), '\0');
         return {};
     }
-    switch (field.typeCode) {
-        case 1:
+    switch (field.type()) {
+        case FieldType::UnsignedByte:
             return integer<std::uint8_t>(text, at.data());
-        case 2:
+        case FieldType::Short:
             return integer<std::int16_t>(text, at.data());
-        case 3:
+        case FieldType::UnsignedShort:
             return integer<std::uint16_t>(text, at.data());
-        case 6:
+        case FieldType::Long:
             return integer<std::int32_t>(text, at.data());
-        case 7:
+        case FieldType::UnsignedLong:
             return integer<std::uint32_t>(text, at.data());
-        case 8:
+        case FieldType::SingleFloat:
             return floating<float>(text, at.data());
-        case 9:
+        case FieldType::DoubleFloat:
             return floating<double>(text, at.data());
-        case 10:
+        case FieldType::PackedDecimal:
             std::fill(at.begin(), at.end(), '\0');
             return packedDecimal(text, field.decimalPlaces, at);
         default: {
@@ -151,8 +144,8 @@ std::string memo(const MemoDescriptor& descriptor, std::string_view text, std::s
             return "longer than " + std::to_string(descriptor.size) + " bytes";
         return {};
     }
-    const Windows1252Text converted = windows1252FromUtf8(text);
-    if (!converted.ok()) return describeFault(converted);
+    const txt::Windows1252Text converted = txt::windows1252FromUtf8(text);
+    if (!converted.ok()) return txt::describeFault(converted);
     if (converted.bytes.size() > descriptor.size) return tooLong(descriptor.size);
     value = converted.bytes;
     value.resize(descriptor.size, ' ');
@@ -163,7 +156,7 @@ Row blankRow(const TableDescriptors& descriptors) {
     Row row;
     row.image.assign(descriptors.recordLength, '\0');
     for (const FieldDescriptor& field : descriptors.fields)
-        if (field.typeCode == kFixedString && !field.overlaps &&
+        if (field.type() == FieldType::FixedString && !field.overlaps &&
             field.offset + field.size <= row.image.size())
             row.image.replace(field.offset, field.size, field.size, ' ');
     for (const MemoDescriptor& memo : descriptors.memos)
@@ -177,7 +170,7 @@ std::vector<TextColumn> textColumns(const TableDescriptors& descriptors) {
     std::vector<TextColumn> columns;
     for (std::size_t f = 0; f < descriptors.fields.size(); ++f) {
         const FieldDescriptor& field = descriptors.fields[f];
-        if (field.typeCode == kGroup) continue;
+        if (field.type() == FieldType::Group) continue;
         const std::string name = field.name.value_or("FIELD" + std::to_string(field.number));
         if (field.elementCount <= 1) {
             columns.push_back({name, TextColumn::Source::Field, f, 0});

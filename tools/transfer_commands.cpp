@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "storage/error_text.h"
-#include "storage/file_name.h"
+#include "text/ascii.h"
 #include "tools/commands.h"
 #include "tools/csv.h"
 #include "tools/data_file.h"
@@ -31,7 +31,7 @@ std::optional<FileArgument> tableArgument(const std::string& argument, const std
                                           std::ostream& err) {
     FileArgument file = splitFileArgument(argument);
     if (table.empty()) return file;
-    const std::string named = asciiUpper(table);
+    const std::string named = txt::asciiUpper(table);
     if (!file.table.empty() && file.table != named) {
         err << "vtxtool: two tables named: " << file.table << " and " << named << '\n';
         return std::nullopt;
@@ -77,7 +77,7 @@ bool matchColumns(const CsvRecord& header, const std::vector<TextColumn>& column
                   std::vector<TextColumn>& matched, std::ostream& err) {
     for (const std::string& name : header.fields) {
         const auto column = std::find_if(columns.begin(), columns.end(), [&](const TextColumn& c) {
-            return sameIgnoringCase(c.name, name);
+            return txt::sameIgnoringCase(c.name, name);
         });
         if (column == columns.end()) {
             err << csvPath << ':' << header.line << ": table " << table << " has no column " << name

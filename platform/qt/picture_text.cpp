@@ -7,7 +7,7 @@
 #include "platform/qt/qt_text.h"
 #include "runtime/picture_format.h"
 #include "runtime/picture_input.h"
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 namespace rt::qt {
 
@@ -29,7 +29,7 @@ PictureText::PictureText(const std::string& picture) {
 QString PictureText::show(const std::string& value) const {
     if (!formatted(m_picture)) return fromWindows1252(value);
     if (m_picture->kind == PictureKind::Text)
-        return QString::fromStdString(formatText(*m_picture, vtx::utf8FromWindows1252(value)));
+        return QString::fromStdString(formatText(*m_picture, txt::utf8FromWindows1252(value)));
     std::int64_t number = 0;
     const char* begin = value.data();
     const char* end = begin + value.size();

@@ -1,16 +1,16 @@
 // Conversions between Windows-1252 bytes and QString, through UTF-8.
 #include "platform/qt/qt_text.h"
 
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 namespace rt::qt {
 
 QString fromWindows1252(std::string_view bytes) {
-    return QString::fromStdString(vtx::utf8FromWindows1252(bytes));
+    return QString::fromStdString(txt::utf8FromWindows1252(bytes));
 }
 
 std::optional<std::string> toWindows1252(const QString& text) {
-    vtx::Windows1252Text converted = vtx::windows1252FromUtf8(text.toStdString());
+    txt::Windows1252Text converted = txt::windows1252FromUtf8(text.toStdString());
     if (!converted.ok()) return std::nullopt;
     return std::move(converted.bytes);
 }

@@ -12,6 +12,7 @@
 #include "storage/driver.h"
 #include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
+#include "text/ascii.h"
 
 namespace app::test {
 
@@ -52,8 +53,8 @@ protected:
         static_cast<void>(m_tips.open());  // the file the program made, when the test did not
         EXPECT_EQ(m_tips.startOfKey(travoken::tips::kKeyTipId), vtx::kOk);
         while (m_tips.next() == vtx::kOk)
-            found.push_back({tipNumber().value(),
-                             std::string(TextField::trimmed(m_tips.buffer().memos.at(0)))});
+            found.push_back(
+                {tipNumber().value(), std::string(txt::trimmedRight(m_tips.buffer().memos.at(0)))});
         return found;
     }
 

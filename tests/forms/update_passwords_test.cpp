@@ -21,6 +21,7 @@
 #include "storage/driver.h"
 #include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
+#include "text/ascii.h"
 #include "ui/update_passwords_window.h"
 
 namespace forms {
@@ -94,9 +95,9 @@ protected:
         std::vector<Entry> found;
         EXPECT_EQ(m_passwords.startOfKey(pw::kKeyService), vtx::kOk);
         while (m_passwords.next() == vtx::kOk)
-            found.push_back({get(pw::kUser), get(pw::kService), get(pw::kName), get(pw::kPassword),
-                             std::string(app::TextField::trimmed(
-                                 m_passwords.buffer().memos.at(pw::kMoreNotes)))});
+            found.push_back(
+                {get(pw::kUser), get(pw::kService), get(pw::kName), get(pw::kPassword),
+                 std::string(txt::trimmedRight(m_passwords.buffer().memos.at(pw::kMoreNotes)))});
         return found;
     }
 

@@ -16,6 +16,7 @@
 #include "runtime/message_box.h"
 #include "runtime/program.h"
 #include "tests/app/tip_file_fixture.h"
+#include "text/ascii.h"
 #include "ui/update_tips_window.h"
 
 namespace forms {
@@ -47,7 +48,7 @@ rt::Task<void> CallTipForm(rt::ThreadContext& ctx, int request, std::int64_t num
     co_await UpdateTips(ctx);
     call->response = ctx.program().callResponse;
     call->inBuffer = {app::decimalField(ctx, DataFile::Tips, tp::kTipId).value(),
-                      std::string(app::TextField::trimmed(tips.buffer().memos.at(tp::kTipDesc)))};
+                      std::string(txt::trimmedRight(tips.buffer().memos.at(tp::kTipDesc)))};
 }
 
 class TipForm : public app::test::TipFileTest {

@@ -1,10 +1,10 @@
 // Windows-1252 <-> UTF-8: the characters of 80h-9Fh, the five bytes without one, the Latin-1
 // range, and the UTF-8 that has no Windows-1252 form.
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 #include <gtest/gtest.h>
 
-namespace vtx {
+namespace txt {
 namespace {
 
 TEST(Windows1252, BytesAndCharactersCorrespondBothWays) {
@@ -72,4 +72,4 @@ TEST(Windows1252, RefusesWhatItCannotConvertAndSaysWhere) {
 }
 
 }  // namespace
-}  // namespace vtx
+}  // namespace txt

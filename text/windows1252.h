@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace vtx {
+namespace txt {
 
 std::string utf8FromWindows1252(std::string_view bytes);
 
@@ -43,4 +43,4 @@ Windows1252Text windows1252FromUtf8(std::string_view utf8);
 // "malformed UTF-8 at byte 4", "U+4E2D is not a Windows-1252 character"; empty when ok.
 std::string describeFault(const Windows1252Text& text);
 
-}  // namespace vtx
+}  // namespace txt

@@ -1,11 +1,11 @@
 // Windows-1252 <-> UTF-8: one table for bytes 80h-9Fh, the rest is the identity on code
 // points.
-#include "storage/windows1252.h"
+#include "text/windows1252.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace vtx {
+namespace txt {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string describeFault(const Windows1252Text& text) {
     return {};
 }
 
-}  // namespace vtx
+}  // namespace txt
