@@ -110,7 +110,7 @@ std::filesystem::path UpgradeCopy::onDisk(const std::string& name) const {
     [[maybe_unused]] const vtx::ErrorCode error =
         vtx::parseTableName(name, m_files.directory(), parsed);
     assert(error == vtx::kOk && "the program's own file names are valid");
-    return vtx::findExistingFile(parsed.path).value_or(parsed.path);
+    return vtx::findExistingFile(m_files.registry().env(), parsed.path).value_or(parsed.path);
 }
 
 // Both files were read and written through; closing them has nothing more to tell.

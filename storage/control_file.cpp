@@ -17,7 +17,7 @@ std::string numberKey(std::uint32_t number) {
 
 }  // namespace
 
-ErrorCode ControlFile::open(const FileOpener& opener, const std::string& path, Use use,
+ErrorCode ControlFile::open(Env& env, const std::string& path, Use use,
                             std::unique_ptr<ControlFile>& out, int& osError) {
     const bool commit = use == Use::Commit;
     const OpenRequest request{.path = path,
@@ -25,11 +25,12 @@ ErrorCode ControlFile::open(const FileOpener& opener, const std::string& path, U
                               .sharing = commit ? Sharing::DenyAll : Sharing::DenyNone,
                               .create = commit};
     std::unique_ptr<FileIo> file;
-    osError = opener(request, file);
+    osError = env.openFile(request, file);
     if (osError != 0) return errorFromErrno(osError);
     StoreOptions options;
     options.shared = !commit;
     options.readOnly = !commit;
+    options.env = &env;
     std::unique_ptr<Store> store;
     if (const ErrorCode error = Store::open(std::move(file), std::move(options), store);
         error != kOk)

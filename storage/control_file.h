@@ -10,10 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "storage/env.h"
 #include "storage/error_codes.h"
 #include "storage/file_io.h"
 #include "storage/store.h"
@@ -22,16 +22,14 @@ namespace vtx {
 
 class ControlFile {
 public:
-    using FileOpener = std::function<int(const OpenRequest&, std::unique_ptr<FileIo>&)>;
-
     enum class Use {
         Commit,  // read and write, denying all sharing, created when missing
         Decide,  // read only, denying nothing
     };
 
-    // Opens the file and a store over it. osError keeps the opener's errno (0 when the file
-    // was opened), so that a caller can tell a missing file from a sharing conflict.
-    static ErrorCode open(const FileOpener& opener, const std::string& path, Use use,
+    // Opens the file through env and a store over it. osError keeps the open's errno (0 when
+    // the file was opened), so that a caller can tell a missing file from a sharing conflict.
+    static ErrorCode open(Env& env, const std::string& path, Use use,
                           std::unique_ptr<ControlFile>& out, int& osError);
 
     ErrorCode holds(std::uint32_t number, bool& held);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "storage/driver.h"
 #include "storage/driver_run.h"
@@ -63,12 +62,12 @@ ErrorCode TableHandle::wholeFilePaths(std::string_view trimmed, std::string& fro
                                       std::string& to) const {
     TableName source;
     if (const ErrorCode error = parseName(source); error != kOk) return error;
-    const std::filesystem::path sourcePath = findExistingFile(source.path).value_or(source.path);
+    const std::filesystem::path sourcePath =
+        findExistingFile(m_registry.env(), source.path).value_or(source.path);
     from = sourcePath.string();
 
-    std::error_code ignored;
     const std::filesystem::path directory = m_currentDirectory / trimmed;
-    if (!trimmed.empty() && std::filesystem::is_directory(directory, ignored)) {
+    if (!trimmed.empty() && m_registry.env().isDirectory(directory)) {
         to = (directory / sourcePath.filename()).lexically_normal().string();
         return kOk;
     }

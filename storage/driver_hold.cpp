@@ -61,6 +61,7 @@ ErrorCode TableHandle::holdRow(Row& row, bool withMemos, const HoldRequest& hold
         store.inTransaction() ? LockClock::duration::zero() : limitOfSeconds(hold.timeoutSeconds);
     bool first = true;
     return retryWhileRefused(
+        m_registry.env(),
         [&] {
             if (!std::exchange(first, false)) {
                 if (const ErrorCode error =

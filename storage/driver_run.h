@@ -32,7 +32,7 @@ ErrorCode TableHandle::run(Operation operation, Work&& work, std::optional<std::
 // succeeds, lock included.
 template <typename ReadInto>
 ErrorCode TableHandle::readRow(ReadInto&& read) {
-    const LockClock::time_point start = storeClock().now();
+    const LockClock::time_point start = m_registry.env().now();
     const bool withMemos = takeMemoRequest();
     std::optional<HoldRequest> hold;
     bool watch = false;

@@ -28,6 +28,7 @@ ErrorCode TableHandle::unlockTable() {
 ErrorCode TableHandle::lockTableWork(std::optional<std::uint32_t> timeoutSeconds) {
     const std::uint64_t offset = numberLockOffset(m_state->table->number());
     return retryWhileRefused(
+        m_registry.env(),
         [&] {
             bool granted = false;
             const ErrorCode error = m_state->store->store->tryLockByte(offset, granted);

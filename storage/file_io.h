@@ -1,4 +1,4 @@
-// The store's only window onto the operating system: one open file.
+// One open file: the store's window onto a data file (env.h opens it).
 //
 // Everything the engine does to a data file goes through FileIo, so that tests can
 // substitute a file that fails the Nth write or loses power (tests/support), and so that
@@ -54,6 +54,8 @@ struct OpenRequest {
     bool durableFlush = true;  // false turns flush() into a no-op (benchmarks only)
 };
 
+// The POSIX implementation, which the system's Env calls.
+//
 // Opens a file on the local file system. Returns 0 and sets file, or an errno value.
 int openPosixFile(const OpenRequest& request, std::unique_ptr<FileIo>& file);
 

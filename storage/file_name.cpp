@@ -2,7 +2,6 @@
 #include "storage/file_name.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 #include "text/ascii.h"
@@ -27,11 +26,6 @@ std::string completedFileName(std::string leaf) {
     if (leaf.empty()) return {};
     if (leaf.find('.') == std::string::npos) leaf += kDefaultExtension;
     return leaf;
-}
-
-bool isFile(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error) && !fs::is_directory(path, error);
 }
 
 }  // namespace
@@ -62,18 +56,13 @@ std::string reportedName(const TableName& name) {
     return name.identity + std::string(kTableSeparator) + name.table;
 }
 
-std::optional<fs::path> findExistingFile(const fs::path& path) {
-    if (isFile(path)) return path;
+std::optional<fs::path> findExistingFile(Env& env, const fs::path& path) {
+    if (env.identify(path) && !env.isDirectory(path)) return path;
 
     const std::string wanted = path.filename().string();
-    std::vector<std::string> matches;
-    std::error_code error;
-    for (fs::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string candidate = entry->path().filename().string();
-        if (sameIgnoringCase(candidate, wanted) && isFile(entry->path()))
-            matches.push_back(candidate);
-    }
+    std::vector<std::string> matches = env.fileNames(path.parent_path());
+    std::erase_if(matches,
+                  [&](const std::string& name) { return !sameIgnoringCase(name, wanted); });
     if (matches.empty()) return std::nullopt;
     return path.parent_path() / std::ranges::min(matches);
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/env.h"
 #include "storage/error_codes.h"
 
 namespace vtx {
@@ -50,6 +51,7 @@ std::string reportedName(const TableName& name);
 // The existing file that path names when its last component is compared without regard to
 // case: path itself when it exists, else the only match in its directory; of several
 // matches the first in byte order. Directories do not count. Nothing when there is no match.
-std::optional<std::filesystem::path> findExistingFile(const std::filesystem::path& path);
+// Asks env what there is.
+std::optional<std::filesystem::path> findExistingFile(Env& env, const std::filesystem::path& path);
 
 }  // namespace vtx

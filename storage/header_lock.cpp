@@ -21,12 +21,14 @@ std::uint32_t slotFromClock() {
 
 }  // namespace
 
-HeaderLock::HeaderLock(BlockFile& file) : m_file(file), m_slot(slotFromClock()) {}
+HeaderLock::HeaderLock(BlockFile& file, Env& env)
+    : m_file(file), m_env(env), m_slot(slotFromClock()) {}
 
 ErrorCode HeaderLock::take(Kind kind, std::optional<LockClock::duration> limit) {
     if (kind == Kind::None || m_held == kind || m_held == Kind::Writer) return kOk;
     assert(m_held == Kind::None);
-    return retryWhileRefused([&] { return tryTake(kind); }, kFileIsAlreadyLocked, limit);
+    return retryWhileRefused(
+        m_env, [&] { return tryTake(kind); }, kFileIsAlreadyLocked, limit);
 }
 
 // One attempt; kFileIsAlreadyLocked when another handle holds a conflicting lock.

@@ -32,7 +32,8 @@ class HeaderLock {
 public:
     enum class Kind { None, ReaderSlot, Writer };
 
-    explicit HeaderLock(BlockFile& file);
+    // Waits on env's clock.
+    HeaderLock(BlockFile& file, Env& env);
 
     // Takes the lock of this kind, waiting until it is granted or, with a limit, until that
     // much time has passed (then 32). A writer's lock already held serves either kind; a
@@ -47,6 +48,7 @@ private:
     ErrorCode tryTake(Kind kind);
 
     BlockFile& m_file;
+    Env& m_env;
     std::uint32_t m_slot;
     Kind m_held = Kind::None;
 };

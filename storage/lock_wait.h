@@ -1,17 +1,18 @@
 // Waiting for a lock of the lock region. The operating system refuses a lock at once, so a
-// wait is a series of attempts with a short pause between them, timed on the store's clock.
+// wait is a series of attempts with a short pause between them, timed on the Env's clock.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
-#include "storage/clock.h"
+#include "storage/env.h"
 #include "storage/error_codes.h"
 
 namespace vtx {
 
-using LockClock = Clock;
+using LockClock = Env::Clock;
 
 inline constexpr std::chrono::milliseconds kLockRetryPause{5};
 
@@ -25,15 +26,21 @@ inline std::optional<LockClock::duration> limitOfSeconds(std::optional<std::uint
 // attempts. With a limit, `refused` is returned once that much time has passed since start
 // (a limit of zero makes one attempt).
 template <typename Attempt>
-ErrorCode retryWhileRefused(Attempt&& attempt, ErrorCode refused,
-                            std::optional<LockClock::duration> limit = std::nullopt,
-                            LockClock::time_point start = storeClock().now()) {
+ErrorCode retryWhileRefused(Env& env, Attempt&& attempt, ErrorCode refused,
+                            std::optional<LockClock::duration> limit, LockClock::time_point start) {
     for (;;) {
         const ErrorCode answer = attempt();
         if (answer != refused) return answer;
-        if (limit && storeClock().now() - start >= *limit) return refused;
-        storeClock().sleepFor(kLockRetryPause);
+        if (limit && env.now() - start >= *limit) return refused;
+        env.sleepFor(kLockRetryPause);
     }
+}
+
+// The same, timed from now.
+template <typename Attempt>
+ErrorCode retryWhileRefused(Env& env, Attempt&& attempt, ErrorCode refused,
+                            std::optional<LockClock::duration> limit = std::nullopt) {
+    return retryWhileRefused(env, std::forward<Attempt>(attempt), refused, limit, env.now());
 }
 
 }  // namespace vtx

@@ -43,6 +43,7 @@
 #include "storage/bands.h"
 #include "storage/block_file.h"
 #include "storage/cursor.h"
+#include "storage/env.h"
 #include "storage/error_codes.h"
 #include "storage/file_header.h"
 #include "storage/file_io.h"
@@ -76,6 +77,8 @@ struct StoreOptions {
     // whether that commit belongs to a multi-file transaction that did not complete.
     // Unset: complete it.
     std::function<RecoveryDecision(Store&)> transactionUnfinished;
+    // Whose clock the waits for the header lock run on.
+    Env* env = &systemEnv();
 };
 
 class Store : private PageMover {
@@ -198,7 +201,7 @@ private:
 
     StoreOptions m_options;
     BlockFile m_file;
-    HeaderLock m_headerLock{m_file};
+    HeaderLock m_headerLock{m_file, *m_options.env};
     FileHeader m_header;      // the state the store works on
     FileHeader m_diskHeader;  // the header as it stands at offset 0
     bool m_headerValid = false;

@@ -47,14 +47,13 @@ HeaderLocking headerLockingFor(Sharing sharing) {
 
 }  // namespace
 
-StoreRegistry::StoreRegistry(FileOpener opener, FileRemover remover, FileRenamer renamer)
-    : m_opener(std::move(opener)), m_remover(std::move(remover)), m_renamer(std::move(renamer)) {}
+StoreRegistry::StoreRegistry(Env& env) : m_env(env) {}
 
 ErrorCode StoreRegistry::openDenyingAll(const std::string& path, Access access, bool create,
                                         std::unique_ptr<FileIo>& file) {
     const OpenRequest request{
         .path = path, .access = access, .sharing = Sharing::DenyAll, .create = create};
-    return errorFromErrno(m_opener(request, file));
+    return errorFromErrno(m_env.openFile(request, file));
 }
 
 ErrorCode StoreRegistry::removeFile(const std::string& path) {
@@ -63,7 +62,7 @@ ErrorCode StoreRegistry::removeFile(const std::string& path) {
     if (const ErrorCode error = openDenyingAll(path, Access::ReadWrite, false, check); error != kOk)
         return error;
     check.reset();
-    return errorFromErrno(m_remover(path));
+    return errorFromErrno(m_env.removeFile(path));
 }
 
 ErrorCode StoreRegistry::renameFile(const std::string& from, const std::string& to) {
@@ -72,7 +71,7 @@ ErrorCode StoreRegistry::renameFile(const std::string& from, const std::string& 
     if (const ErrorCode error = openDenyingAll(from, Access::ReadWrite, false, check); error != kOk)
         return error;
     check.reset();
-    const int osError = m_renamer(from, to);
+    const int osError = m_env.renameFile(from, to);
     return osError == EEXIST ? kAccessDenied : errorFromErrno(osError);
 }
 
@@ -98,15 +97,8 @@ std::string StoreRegistry::transactionControlFile() {
     return m_transactionControlFile;
 }
 
-std::optional<StoreRegistry::FileKey> StoreRegistry::keyOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return FileKey{static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino)};
-}
-
 std::shared_ptr<OpenStore> StoreRegistry::find(const std::string& identity,
-                                               const std::optional<FileKey>& key) {
+                                               const std::optional<FileIdentity>& key) {
     for (const Entry& entry : m_entries) {
         const bool same = key || entry.key ? entry.key == key : entry.identity == identity;
         if (!same) continue;
@@ -120,8 +112,8 @@ ErrorCode StoreRegistry::acquire(const TableName& name, StoreOpening opening,
     const std::lock_guard lock(m_mutex);
     std::erase_if(m_entries, [](const Entry& entry) { return entry.store.expired(); });
 
-    const std::string path = findExistingFile(name.path).value_or(name.path).string();
-    if (std::shared_ptr<OpenStore> open = find(name.identity, keyOf(path))) {
+    const std::string path = findExistingFile(m_env, name.path).value_or(name.path).string();
+    if (std::shared_ptr<OpenStore> open = find(name.identity, m_env.identify(path))) {
         out = std::move(open);
         return kOk;
     }
@@ -131,7 +123,8 @@ ErrorCode StoreRegistry::acquire(const TableName& name, StoreOpening opening,
                               .access = opening.access,
                               .sharing = opening.sharing,
                               .create = opening.create};
-    if (const int osError = m_opener(request, file); osError != 0) return errorFromErrno(osError);
+    if (const int osError = m_env.openFile(request, file); osError != 0)
+        return errorFromErrno(osError);
 
     auto open = std::make_shared<OpenStore>(OpenStore{.identity = name.identity,
                                                       .path = path,
@@ -141,13 +134,14 @@ ErrorCode StoreRegistry::acquire(const TableName& name, StoreOpening opening,
     opening.options.headerLocking = headerLockingFor(opening.sharing);
     opening.options.shared = opening.options.headerLocking == HeaderLocking::EveryOperation;
     opening.options.transactionUnfinished = [this](Store& store) {
-        return decideInterruptedCommit(store, m_opener);
+        return decideInterruptedCommit(store, m_env);
     };
+    opening.options.env = &m_env;
     const ErrorCode error = Store::open(std::move(file), std::move(opening.options), open->store);
     if (error != kOk) return error;
 
     // The key is taken again: a file that this open created had none before.
-    m_entries.push_back(Entry{name.identity, keyOf(path), open});
+    m_entries.push_back(Entry{name.identity, m_env.identify(path), open});
     out = std::move(open);
     return kOk;
 }

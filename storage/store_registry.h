@@ -20,19 +20,20 @@
 // recovery with deny write, none with deny all.
 //
 // Every store it opens decides an interrupted commit by its transaction marker
-// (transaction_recovery.h). It holds the program's one multi-file transaction.
+// (transaction_recovery.h). It holds the program's one multi-file transaction. Everything it
+// and its stores ask of the operating system goes through the Env it is given.
 //
 // Thread-safe, the transaction aside. A store itself is not: its users take turns.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "storage/env.h"
 #include "storage/error_codes.h"
 #include "storage/file_io.h"
 #include "storage/file_name.h"
@@ -59,13 +60,10 @@ struct StoreOpening {
 
 class StoreRegistry {
 public:
-    using FileOpener = std::function<int(const OpenRequest&, std::unique_ptr<FileIo>&)>;
+    // env must outlive the registry.
+    explicit StoreRegistry(Env& env = systemEnv());
 
-    using FileRemover = std::function<int(const std::string&)>;
-    using FileRenamer = std::function<int(const std::string& from, const std::string& to)>;
-
-    explicit StoreRegistry(FileOpener opener = openPosixFile, FileRemover remover = removePosixFile,
-                           FileRenamer renamer = renamePosixFile);
+    Env& env() { return m_env; }
 
     // Shares the store already open on name's file, or opens the file (the existing one
     // whatever the case of its last component, else name.path) and a store over it. Fails
@@ -90,29 +88,22 @@ public:
     Transaction& transaction() { return m_transaction; }
 
 private:
-    struct FileKey {
-        std::uint64_t device;
-        std::uint64_t inode;
-        bool operator==(const FileKey&) const = default;
-    };
     struct Entry {
         std::string identity;
-        std::optional<FileKey> key;  // none for a file that is not on disk
+        std::optional<FileIdentity> key;  // none for a file that is not on disk
         std::weak_ptr<OpenStore> store;
     };
 
-    static std::optional<FileKey> keyOf(const std::string& path);
     ErrorCode openDenyingAll(const std::string& path, Access access, bool create,
                              std::unique_ptr<FileIo>& file);
-    std::shared_ptr<OpenStore> find(const std::string& identity, const std::optional<FileKey>& key);
+    std::shared_ptr<OpenStore> find(const std::string& identity,
+                                    const std::optional<FileIdentity>& key);
 
-    FileOpener m_opener;
-    FileRemover m_remover;
-    FileRenamer m_renamer;
+    Env& m_env;
     std::string m_transactionControlFile;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire
-    Transaction m_transaction{m_opener};
+    Transaction m_transaction{m_env};
 };
 
 }  // namespace vtx

@@ -33,8 +33,7 @@ ErrorCode firstError(ErrorCode a, ErrorCode b) {
 
 }  // namespace
 
-Transaction::Transaction(ControlFile::FileOpener opener)
-    : m_opener(std::move(opener)), m_clock(secondsNow) {}
+Transaction::Transaction(Env& env) : m_env(env), m_clock(secondsNow) {}
 
 Transaction::~Transaction() = default;
 
@@ -86,7 +85,7 @@ ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
     std::unique_ptr<ControlFile> control;
     int osError = 0;
     ErrorCode error =
-        ControlFile::open(m_opener, controlFile, ControlFile::Use::Commit, control, osError);
+        ControlFile::open(m_env, controlFile, ControlFile::Use::Commit, control, osError);
     std::uint32_t number = 0;
     if (error == kOk) error = control->firstFreeNumber(m_clock(), number);
     if (error == kOk) error = control->add(number);

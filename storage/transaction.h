@@ -57,7 +57,8 @@ public:
     // The control file's name when none is set: next to the transaction's first data file.
     static constexpr const char* kDefaultControlFileName = "VORTANEX.TCF";
 
-    explicit Transaction(ControlFile::FileOpener opener);
+    // Opens the control file through env.
+    explicit Transaction(Env& env);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -79,7 +80,7 @@ private:
     ErrorCode commitTogether(const std::vector<Store*>& stores, const std::string& controlFile);
     void end();
 
-    ControlFile::FileOpener m_opener;
+    Env& m_env;
     Clock m_clock;
     std::vector<std::shared_ptr<OpenStore>> m_stores;
     std::vector<TransactionMember*> m_tables;

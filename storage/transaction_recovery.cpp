@@ -5,7 +5,6 @@
 #include <chrono>
 #include <optional>
 
-#include "storage/clock.h"
 #include "storage/record.h"
 #include "storage/record_keys.h"
 
@@ -22,24 +21,23 @@ bool sharingConflict(int osError) {
 
 }  // namespace
 
-RecoveryDecision decideInterruptedCommit(Store& store, const ControlFile::FileOpener& opener) {
+RecoveryDecision decideInterruptedCommit(Store& store, Env& env) {
     std::optional<Record> record;
     if (store.find(transactionMarkerKey(), record) != kOk) return RecoveryDecision::Refuse;
     if (!record) return RecoveryDecision::Complete;
     const std::optional<TransactionMarker> marker = decodeTransactionMarker(record->data());
     if (!marker) return RecoveryDecision::Refuse;
 
-    const auto deadline = storeClock().now() + kConflictWait;
+    const auto deadline = env.now() + kConflictWait;
     std::unique_ptr<ControlFile> control;
     for (;;) {
         int osError = 0;
-        const ErrorCode error = ControlFile::open(opener, marker->controlFile,
-                                                  ControlFile::Use::Decide, control, osError);
+        const ErrorCode error =
+            ControlFile::open(env, marker->controlFile, ControlFile::Use::Decide, control, osError);
         if (osError == ENOENT) return RecoveryDecision::Complete;
         if (error == kOk) break;
-        if (!sharingConflict(osError) || storeClock().now() >= deadline)
-            return RecoveryDecision::Refuse;
-        storeClock().sleepFor(kConflictPause);
+        if (!sharingConflict(osError) || env.now() >= deadline) return RecoveryDecision::Refuse;
+        env.sleepFor(kConflictPause);
     }
     bool listed = false;
     if (control->holds(marker->number, listed) != kOk) return RecoveryDecision::Refuse;

@@ -18,7 +18,9 @@
 
 namespace vtx {
 
-// Reads the marker from the store as recovery shows it (the interrupted commit's new state).
-RecoveryDecision decideInterruptedCommit(Store& store, const ControlFile::FileOpener& opener);
+// Reads the marker from the store as recovery shows it (the interrupted commit's new state)
+// and asks the control file it names, opened through env; a busy control file is waited for on
+// env's clock.
+RecoveryDecision decideInterruptedCommit(Store& store, Env& env);
 
 }  // namespace vtx

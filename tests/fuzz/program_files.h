@@ -11,7 +11,6 @@
 #include "storage/file_name.h"
 #include "storage/store_registry.h"
 #include "tests/fuzz/fuzz_password.h"
-#include "tests/support/fault_file_io.h"
 
 namespace vtx::fuzz {
 
@@ -40,17 +39,6 @@ inline std::string dataFilePath(const Declaration& declaration) {
     // The program's own declarations, whose names always parse.
     std::ignore = parseTableName(declaration.fileName, kProgramDirectory, name);
     return name.path;
-}
-
-inline StoreRegistry registryOn(test::MemoryDisk& disk) {
-    return StoreRegistry(
-        [disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        },
-        [disk](const std::string& path) mutable { return disk.remove(path); },
-        [disk](const std::string& from, const std::string& to) mutable {
-            return disk.rename(from, to);
-        });
 }
 
 }  // namespace vtx::fuzz

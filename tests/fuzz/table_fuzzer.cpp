@@ -15,6 +15,7 @@
 #include "storage/driver.h"
 #include "storage/table_catalog.h"
 #include "tests/fuzz/program_files.h"
+#include "tests/support/memory_disk_env.h"
 
 namespace vtx {
 namespace {
@@ -115,7 +116,8 @@ void fuzzOneFile(const fuzz::ProgramFile& program, std::string_view input) {
                      {reinterpret_cast<const std::uint8_t*>(input.data()),
                       reinterpret_cast<const std::uint8_t*>(input.data()) + input.size()});
     {
-        StoreRegistry registry = fuzz::registryOn(disk);
+        test::MemoryDiskEnv env(disk);
+        StoreRegistry registry(env);
         TableHandle table(program.declaration, registry, fuzz::kProgramDirectory);
         if (table.open(kReadWriteDenyAll) != kOk) return;
         const std::size_t keyCount = program.declaration.keys.size();

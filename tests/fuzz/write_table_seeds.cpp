@@ -11,6 +11,7 @@
 #include "storage/driver.h"
 #include "tests/fuzz/program_files.h"
 #include "tests/fuzz/seed_files.h"
+#include "tests/support/memory_disk_env.h"
 
 namespace vtx {
 namespace {
@@ -31,7 +32,8 @@ void fillRow(Row& row, int i) {
 // The file made through the program's declaration, or why it could not be made.
 std::string makeFile(const Declaration& declaration, std::vector<std::uint8_t>& bytes) {
     test::MemoryDisk disk;
-    StoreRegistry registry = fuzz::registryOn(disk);
+    test::MemoryDiskEnv env(disk);
+    StoreRegistry registry(env);
     {
         TableHandle table(declaration, registry, fuzz::kProgramDirectory);
         if (table.create() != kOk || table.open() != kOk) return "cannot create the table";

@@ -37,7 +37,7 @@ protected:
     // The rows the file holds committed, read without waiting for my header lock.
     std::size_t committedRows() {
         std::vector<Row> rows;
-        EXPECT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+        EXPECT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
         return rows.size();
     }
 

@@ -25,10 +25,7 @@ TEST(LockRegion, NumbersAreTheirKeyBytesReadLittleEndian) {
         << "offsets wrap at 2^32";
 }
 
-class DriverTableLockTest : public test::TwoProgramsTest {
-protected:
-    test::FakeClock m_clock;  // the waits take no wall time
-};
+using DriverTableLockTest = test::TwoProgramsTest;
 
 TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
     ASSERT_EQ(m_mine.lockTable(), kOk);
@@ -36,9 +33,9 @@ TEST_F(DriverTableLockTest, ATimedLockGivesUpWhenAnotherProgramHoldsTheTable) {
     EXPECT_TRUE(m_mine.flags().has(StateFlag::Exclusive));
     EXPECT_EQ(m_mine.lockTable(), kOk) << "locking twice does nothing";
 
-    const Clock::time_point start = m_clock.now();
+    const Env::Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_theirs.lockTable(1), kFileIsAlreadyLocked);
-    const Clock::duration waited = m_clock.now() - start;
+    const Env::Clock::duration waited = m_clock.now() - start;
     EXPECT_GE(waited, std::chrono::seconds(1));
     EXPECT_LE(waited, std::chrono::seconds(1) + kLockRetryPause);
     EXPECT_FALSE(m_theirs.flags().has(StateFlag::Locked));

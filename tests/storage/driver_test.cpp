@@ -77,10 +77,7 @@ TEST_F(DriverTest, OpenAndCloseFollowTheStateRules) {
 TEST_F(DriverTest, SharingDeniesOtherProgramsUntilClose) {
     TableHandle table = handleOf(m_declaration);
     ASSERT_EQ(table.create(), kOk);
-    StoreRegistry otherProgram{
-        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        }};
+    StoreRegistry otherProgram{m_env};
     TableHandle other(m_declaration, otherProgram, m_dir.path());
 
     ASSERT_EQ(table.open(0x12), kOk);  // read and write, deny all

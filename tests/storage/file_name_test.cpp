@@ -124,10 +124,10 @@ TEST(FileNameTest, FindsAnExistingFileWhateverTheCaseOfItsName) {
         SCOPED_TRACE(c.wanted);
         const auto expected =
             c.found.empty() ? std::nullopt : std::optional<std::filesystem::path>(data / c.found);
-        EXPECT_EQ(findExistingFile(data / c.wanted), expected);
+        EXPECT_EQ(findExistingFile(systemEnv(), data / c.wanted), expected);
     }
     // The directory part is used as written.
-    EXPECT_FALSE(findExistingFile(dir.path() / "DATA" / "LIST.VTX"));
+    EXPECT_FALSE(findExistingFile(systemEnv(), dir.path() / "DATA" / "LIST.VTX"));
 }
 
 }  // namespace

@@ -75,15 +75,28 @@ private:
 
 class HeaderLockSharingTest : public test::DriverTest {
 protected:
-    StoreRegistry m_noting{[this](const OpenRequest& request, std::unique_ptr<FileIo>& file) {
-        std::unique_ptr<FileIo> plain;
-        const int error = m_disk.open(request, plain);
-        if (error == 0)
-            file = std::make_unique<NotingFile>(std::move(plain), m_notes, m_refuseUnlocks);
-        return error;
-    }};
+    // The disk's files, each open wrapped in a NotingFile.
+    class NotingEnv final : public ForwardingEnv {
+    public:
+        explicit NotingEnv(HeaderLockSharingTest& test)
+            : ForwardingEnv(static_cast<Env&>(test.m_env)), m_test(test) {}
+        int openFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) override {
+            std::unique_ptr<FileIo> plain;
+            const int error = ForwardingEnv::openFile(request, plain);
+            if (error == 0)
+                file = std::make_unique<NotingFile>(std::move(plain), m_test.m_notes,
+                                                    m_test.m_refuseUnlocks);
+            return error;
+        }
+
+    private:
+        HeaderLockSharingTest& m_test;
+    };
+
     std::string m_notes;
     bool m_refuseUnlocks = false;
+    NotingEnv m_notingEnv{*this};
+    StoreRegistry m_noting{m_notingEnv};
 };
 
 TEST_F(HeaderLockSharingTest, EachSharingModeLocksTheHeaderForWhatItLetsOthersDo) {
@@ -155,10 +168,7 @@ TEST_F(HeaderLockSharingTest, ARefusedUnlockIsAnInternalErrorAndRetiresTheStore)
     EXPECT_EQ(reported, std::vector<int>{internal::kUnlockRefused});
 }
 
-class HeaderLockTest : public test::TwoProgramsTest {
-protected:
-    test::FakeClock m_clock;  // the waits take no wall time
-};
+using HeaderLockTest = test::TwoProgramsTest;
 
 // Readers in transactions keep their reader slots between operations, which shows them
 // holding the file together.
@@ -167,8 +177,8 @@ TEST_F(HeaderLockTest, TwoReadersProceedTogetherWhileAWriterWaitsForBoth) {
     ASSERT_EQ(m_mine.add(), kOk);
     const std::string path = test::dataFilePath(m_declaration, m_dir.path());
 
-    StoreRegistry firstReaders;
-    StoreRegistry secondReaders;
+    StoreRegistry firstReaders{m_clock};
+    StoreRegistry secondReaders{m_clock};
     TableHandle first(m_declaration, firstReaders, m_dir.path());
     TableHandle second(m_declaration, secondReaders, m_dir.path());
     for (TableHandle* reader : {&first, &second}) {
@@ -213,7 +223,7 @@ TEST_F(HeaderLockTest, ClosingAfterAnotherProgramGrewTheFileKeepsItsRows) {
     ASSERT_EQ(m_mine.close(), kOk);  // the last table of its program: cuts at the end of data
 
     std::vector<Row> rows;
-    ASSERT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+    ASSERT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(added));
     std::uint32_t count = 0;
     ASSERT_EQ(m_theirs.rowCount(count), kOk);

@@ -52,7 +52,6 @@ protected:
     }
 
     std::vector<std::uint32_t> m_records;
-    test::FakeClock m_clock;  // the waits take no wall time
 };
 
 TEST_F(HoldTest, ATimedHoldGivesUpAfterItsTimeOutAndSucceedsOnceReleased) {
@@ -61,9 +60,9 @@ TEST_F(HoldTest, ATimedHoldGivesUpAfterItsTimeOutAndSucceedsOnceReleased) {
 
     setName(m_theirs.buffer(), "UNTOUCHED");
     ASSERT_EQ(m_theirs.hold(1), kOk);
-    const Clock::time_point start = m_clock.now();
+    const Env::Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_theirs.getByRecordNumber(m_records[0]), kRecordIsAlreadyHeld);
-    const Clock::duration waited = m_clock.now() - start;
+    const Env::Clock::duration waited = m_clock.now() - start;
     EXPECT_GE(waited, 1s);
     EXPECT_LE(waited, 1s + kLockRetryPause);
     EXPECT_EQ(nameOf(m_theirs.buffer()), "UNTOUCHED") << "a failed read leaves the buffer";
@@ -104,14 +103,14 @@ TEST_F(HoldTest, PutAndRemovalOfARowHeldElsewhereAreRefused) {
     EXPECT_EQ(m_theirs.put(), kAccessDenied);
     EXPECT_EQ(m_theirs.removeRow(), kRecordNotAvailable);
     std::vector<Row> rows;
-    ASSERT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+    ASSERT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(nameOf(rows[0]), "ANN");
 
     ASSERT_EQ(m_mine.releaseRow(), kOk);
     EXPECT_EQ(m_theirs.put(), kOk);
     EXPECT_EQ(m_theirs.removeRow(), kOk);
-    ASSERT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+    ASSERT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
     EXPECT_EQ(rows.size(), 1u);
 }
 
@@ -178,7 +177,7 @@ TEST_F(HoldTest, AHoldConflictInsideATransactionFailsAtOnce) {
     ASSERT_EQ(m_theirs.rollbackTransaction(), kOk);
 
     std::vector<Row> rows;
-    ASSERT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+    ASSERT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
     EXPECT_EQ(rows.size(), 2u) << "the transaction's add was not committed";
 }
 

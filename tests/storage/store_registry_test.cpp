@@ -12,6 +12,7 @@
 #include "storage/error_codes.h"
 #include "storage/file_name.h"
 #include "tests/support/fault_file_io.h"
+#include "tests/support/memory_disk_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vtx {
@@ -43,10 +44,8 @@ class StoreRegistryMemoryTest : public testing::Test {
 protected:
     MemoryDisk m_disk;
     TempDir m_dir;
-    StoreRegistry m_registry{
-        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        }};
+    test::MemoryDiskEnv m_env{m_disk};
+    StoreRegistry m_registry{m_env};
 };
 
 TEST_F(StoreRegistryMemoryTest, NamesOfOneIdentityShareTheFirstOpenersStore) {

@@ -16,6 +16,7 @@
 #include "storage/driver.h"
 #include "storage/store_registry.h"
 #include "tests/support/fault_file_io.h"
+#include "tests/support/memory_disk_env.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -35,13 +36,10 @@ using Names = std::vector<std::string>;
 struct Program {
     Program(MemoryDisk disk, const std::filesystem::path& dir, const Declaration& alpha,
             const Declaration& beta)
-        : registry([disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-              return disk.open(request, file);
-          }),
-          alpha(alpha, registry, dir),
-          beta(beta, registry, dir) {}
+        : env(std::move(disk)), alpha(alpha, registry, dir), beta(beta, registry, dir) {}
 
-    StoreRegistry registry;
+    test::MemoryDiskEnv env;
+    StoreRegistry registry{env};
     TableHandle alpha;
     TableHandle beta;
 };

@@ -12,6 +12,7 @@
 #include "storage/control_file.h"
 #include "storage/record_keys.h"
 #include "tests/support/fault_file_io.h"
+#include "tests/support/memory_disk_env.h"
 #include "tests/support/store_fixture.h"
 
 namespace vtx {
@@ -31,11 +32,8 @@ enum class Found { Old, New, Refused };
 
 class TransactionRecoveryTest : public testing::Test {
 protected:
-    ControlFile::FileOpener opener() {
-        return [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        };
-    }
+    // The disk as it is now (a test may start a fresh one).
+    test::MemoryDiskEnv diskEnv() { return test::MemoryDiskEnv(m_disk); }
 
     // The data file holds kOld; its next commit, to kNew, stops right after phase 1 as the
     // prepared file of a transaction does, or (withMarker false) is cut by a power loss
@@ -64,17 +62,21 @@ protected:
     void listNumbers(const std::vector<std::uint32_t>& numbers) {
         std::unique_ptr<ControlFile> control;
         int osError = 0;
-        ASSERT_EQ(
-            ControlFile::open(opener(), kControlPath, ControlFile::Use::Commit, control, osError),
-            kOk);
+        test::MemoryDiskEnv env = diskEnv();
+        ASSERT_EQ(ControlFile::open(env, kControlPath, ControlFile::Use::Commit, control, osError),
+                  kOk);
         for (const std::uint32_t number : numbers)
             ASSERT_EQ(control->add(number), kOk);
     }
 
-    Found reopen(const ControlFile::FileOpener& controlOpener) {
+    Found reopen() {
+        test::MemoryDiskEnv env = diskEnv();
+        return reopen(env);
+    }
+    Found reopen(Env& controlEnv) {
         StoreOptions options;
         options.transactionUnfinished = [&](Store& store) {
-            return decideInterruptedCommit(store, controlOpener);
+            return decideInterruptedCommit(store, controlEnv);
         };
         std::unique_ptr<Store> store;
         const ErrorCode error = test::openStore(m_disk, kPath, store, options);
@@ -129,7 +131,7 @@ TEST_F(TransactionRecoveryTest, DecidesByTheControlFile) {
         }
         if (c.control == Case::Damaged)
             m_disk.setContents(kControlPath, std::vector<std::uint8_t>(512, 0x5A));
-        EXPECT_EQ(reopen(opener()), c.expected);
+        EXPECT_EQ(reopen(), c.expected);
     }
 }
 
@@ -139,24 +141,30 @@ TEST_F(TransactionRecoveryTest, WaitsForAControlFileInUse) {
     ASSERT_NO_FATAL_FAILURE(interruptCommit(true));
     ASSERT_NO_FATAL_FAILURE(listNumbers({kNumber}));
 
-    int refusals = 3;
-    const ControlFile::FileOpener busyAtFirst =
-        [&, open = opener()](const OpenRequest& request, std::unique_ptr<FileIo>& file) {
+    // Refuses the control file three times, as a file another program holds.
+    class BusyAtFirst final : public ForwardingEnv {
+    public:
+        using ForwardingEnv::ForwardingEnv;
+        int openFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) override {
             if (request.path == kControlPath && refusals > 0) {
                 --refusals;
                 return EACCES;
             }
-            return open(request, file);
-        };
+            return ForwardingEnv::openFile(request, file);
+        }
+        int refusals = 3;
+    };
+    test::MemoryDiskEnv disk = diskEnv();
+    BusyAtFirst busyAtFirst(disk);
     EXPECT_EQ(reopen(busyAtFirst), Found::Old);
-    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(busyAtFirst.refusals, 0);
 
     m_disk = MemoryDisk();
     ASSERT_NO_FATAL_FAILURE(interruptCommit(true));
     ASSERT_NO_FATAL_FAILURE(listNumbers({kNumber}));
     std::unique_ptr<FileIo> held;
     ASSERT_EQ(m_disk.open({.path = kControlPath, .sharing = Sharing::DenyAll}, held), 0);
-    EXPECT_EQ(reopen(opener()), Found::Refused);
+    EXPECT_EQ(reopen(), Found::Refused);
 }
 
 }  // namespace

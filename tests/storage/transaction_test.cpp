@@ -58,11 +58,7 @@ protected:
     // for the header lock that an active transaction keeps.
     Names storedNames(const Declaration& declaration) {
         std::vector<Row> rows;
-        const auto opener = [disk = m_disk](const OpenRequest& request,
-                                            std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        };
-        if (test::committedRows(opener, declaration, m_dir.path(), rows) != kOk)
+        if (test::committedRows(m_env, declaration, m_dir.path(), rows) != kOk)
             return {"(cannot open)"};
         Names names;
         for (const Row& row : rows)
@@ -104,13 +100,7 @@ protected:
     void listNumbers(const std::string& path, const std::vector<std::uint32_t>& numbers) {
         std::unique_ptr<ControlFile> control;
         int osError = 0;
-        ASSERT_EQ(
-            ControlFile::open(
-                [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-                    return disk.open(request, file);
-                },
-                path, ControlFile::Use::Commit, control, osError),
-            kOk);
+        ASSERT_EQ(ControlFile::open(m_env, path, ControlFile::Use::Commit, control, osError), kOk);
         for (const std::uint32_t number : numbers)
             ASSERT_EQ(control->add(number), kOk);
     }
@@ -258,19 +248,16 @@ TEST_F(TransactionTest, DestroyedTableLeavesItsChangesWithTheTransaction) {
 // Another program's transaction holds the file's writer's lock until it ends: a begin with
 // a lock time-out gives up after it with 32 and leaves nothing behind, so a window that asked
 // is not frozen; once the other transaction ends, the same begin goes through.
-class TransactionLockTest : public test::TwoProgramsTest {
-protected:
-    test::FakeClock m_clock;  // the waits take no wall time
-};
+using TransactionLockTest = test::TwoProgramsTest;
 
 TEST_F(TransactionLockTest, BeginWaitsForTheWritersLockOnlyAsLongAsItsTimeOut) {
     ASSERT_EQ(m_theirs.beginTransaction(), kOk);
     setName(m_theirs.buffer(), "theirs");
     ASSERT_EQ(m_theirs.add(), kOk);
 
-    const Clock::time_point start = m_clock.now();
+    const Env::Clock::time_point start = m_clock.now();
     EXPECT_EQ(m_mine.beginTransaction(1), kFileIsAlreadyLocked);
-    const Clock::duration waited = m_clock.now() - start;
+    const Env::Clock::duration waited = m_clock.now() - start;
     EXPECT_GE(waited, std::chrono::seconds(1));
     EXPECT_LE(waited, std::chrono::seconds(1) + kLockRetryPause);
     EXPECT_FALSE(m_mine.flags().has(StateFlag::Transaction)) << "a refused begin leaves none";

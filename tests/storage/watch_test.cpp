@@ -47,7 +47,7 @@ protected:
 
     Row committedRow() {
         std::vector<Row> rows;
-        EXPECT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+        EXPECT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
         return rows.size() == 1 ? rows[0] : Row{};
     }
 
@@ -115,7 +115,7 @@ TEST_F(WatchTest, RemovalIgnoresTheWatch) {
     ASSERT_NO_FATAL_FAILURE(theyChange([](Row& row) { setName(row, "BOB"); }));
     EXPECT_EQ(m_mine.removeRow(), kOk);
     std::vector<Row> rows;
-    ASSERT_EQ(test::committedRows(openPosixFile, m_declaration, m_dir.path(), rows), kOk);
+    ASSERT_EQ(test::committedRows(systemEnv(), m_declaration, m_dir.path(), rows), kOk);
     EXPECT_TRUE(rows.empty());
 }
 

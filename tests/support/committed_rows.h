@@ -22,11 +22,10 @@ inline std::string dataFilePath(const Declaration& declaration,
                                 const std::filesystem::path& currentDirectory) {
     TableName name;
     if (parseTableName(declaration.fileName, currentDirectory, name) != kOk) return {};
-    return findExistingFile(name.path).value_or(name.path).string();
+    return findExistingFile(systemEnv(), name.path).value_or(name.path).string();
 }
 
-inline ErrorCode committedRows(const StoreRegistry::FileOpener& opener,
-                               const Declaration& declaration,
+inline ErrorCode committedRows(Env& env, const Declaration& declaration,
                                const std::filesystem::path& currentDirectory,
                                std::vector<Row>& rows) {
     rows.clear();
@@ -38,7 +37,7 @@ inline ErrorCode committedRows(const StoreRegistry::FileOpener& opener,
     if (const ErrorCode error = buildDescriptors(declaration, descriptors); error != kOk)
         return error;
     std::unique_ptr<FileIo> file;
-    if (const int osError = opener(
+    if (const int osError = env.openFile(
             {.path = dataFilePath(declaration, currentDirectory), .access = Access::ReadOnly},
             file);
         osError != 0)

@@ -12,6 +12,7 @@
 #include "storage/driver.h"
 #include "storage/store_registry.h"
 #include "tests/support/fault_file_io.h"
+#include "tests/support/memory_disk_env.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,14 +38,8 @@ protected:
 
     MemoryDisk m_disk;
     TempDir m_dir;
-    StoreRegistry m_registry{
-        [disk = m_disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
-            return disk.open(request, file);
-        },
-        [disk = m_disk](const std::string& path) mutable { return disk.remove(path); },
-        [disk = m_disk](const std::string& from, const std::string& to) mutable {
-            return disk.rename(from, to);
-        }};
+    MemoryDiskEnv m_env{m_disk};
+    StoreRegistry m_registry{m_env};
     Declaration m_declaration = nameListDeclaration("list\\!users");
     std::vector<std::uint32_t> m_records;
 };

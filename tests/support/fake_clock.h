@@ -1,7 +1,7 @@
-// FakeClock: a clock for the store's waits that takes no wall time. Each pause moves its time on
-// by the pause at once and is counted, so that a test can wait until another thread has paused
-// (it is waiting for a lock) instead of sleeping and hoping it has. While it lives it is the
-// store's clock.
+// FakeClock: an Env whose clock takes no wall time; files go to another Env (the system's
+// unless told). Each pause moves its time on by the pause at once and is counted, so that a
+// test can wait until another thread has paused (it is waiting for a lock) instead of sleeping
+// and hoping it has. The registries given it wait on it.
 #pragma once
 
 #include <chrono>
@@ -10,22 +10,21 @@
 #include <mutex>
 #include <thread>
 
-#include "storage/clock.h"
+#include "storage/env.h"
 
 namespace vtx::test {
 
-class FakeClock final : public Clock {
+class FakeClock final : public ForwardingEnv {
 public:
-    FakeClock() { setStoreClock(this); }
-    ~FakeClock() override { setStoreClock(nullptr); }
+    explicit FakeClock(Env& files = systemEnv()) : ForwardingEnv(files) {}
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 
-    time_point now() override {
+    Clock::time_point now() override {
         std::lock_guard lock(m_mutex);
         return m_now;
     }
-    void sleepFor(duration pause) override {
+    void sleepFor(Clock::duration pause) override {
         {
             std::lock_guard lock(m_mutex);
             m_now += pause;
@@ -50,7 +49,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_paused;
-    time_point m_now{};
+    Clock::time_point m_now{};
     std::uint64_t m_pauses = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -361,6 +362,17 @@ int MemoryDisk::rename(const std::string& from, const std::string& to) {
 bool MemoryDisk::exists(const std::string& path) const {
     std::lock_guard guard(m_state->mutex);
     return m_state->files.contains(path);
+}
+
+std::vector<std::string> MemoryDisk::fileNames(const std::string& directory) const {
+    std::lock_guard guard(m_state->mutex);
+    std::vector<std::string> names;
+    for (const auto& [path, file] : m_state->files) {
+        const std::filesystem::path named(path);
+        if (named.parent_path() == std::filesystem::path(directory))
+            names.push_back(named.filename().string());
+    }
+    return names;
 }
 
 std::vector<std::uint8_t> MemoryDisk::contents(const std::string& path) const {

@@ -89,6 +89,8 @@ public:
 
     // Direct access for tests, outside faults and counters. A missing file reads as empty.
     bool exists(const std::string& path) const;
+    // The names of the files directly in a directory.
+    std::vector<std::string> fileNames(const std::string& directory) const;
     std::vector<std::uint8_t> contents(const std::string& path) const;
     std::vector<std::uint8_t> durableContents(const std::string& path) const;
     void setContents(const std::string& path, std::vector<std::uint8_t> bytes);  // both images

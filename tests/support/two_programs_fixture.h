@@ -1,12 +1,13 @@
 // A fixture for what one program sees of another's work on a real file: two registries
 // (two open file descriptions exclude each other as two processes do), each with a handle
-// on the same name-list table, created and opened by both.
+// on the same name-list table, created and opened by both. Both wait on one fake clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "storage/driver.h"
 #include "storage/store_registry.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,10 +21,11 @@ protected:
         ASSERT_EQ(m_theirs.open(), kOk);
     }
 
+    FakeClock m_clock;  // the waits for locks take no wall time
     TempDir m_dir;
     Declaration m_declaration = nameListDeclaration("list");
-    StoreRegistry m_program;
-    StoreRegistry m_otherProgram;
+    StoreRegistry m_program{m_clock};
+    StoreRegistry m_otherProgram{m_clock};
     TableHandle m_mine{m_declaration, m_program, m_dir.path()};
     TableHandle m_theirs{m_declaration, m_otherProgram, m_dir.path()};
 };
