@@ -33,13 +33,13 @@ using Names = std::vector<std::string>;
 
 // One program's view of the disk: its registry and the two tables.
 struct Program {
-    Program(MemoryDisk disk, const std::filesystem::path& dir, const Declaration& alpha,
-            const Declaration& beta)
+    Program(MemoryDisk disk, const std::filesystem::path& dir, const Declaration& alphaDeclaration,
+            const Declaration& betaDeclaration)
         : registry([disk](const OpenRequest& request, std::unique_ptr<FileIo>& file) mutable {
               return disk.open(request, file);
           }),
-          alpha(alpha, registry, dir),
-          beta(beta, registry, dir) {}
+          alpha(alphaDeclaration, registry, dir),
+          beta(betaDeclaration, registry, dir) {}
 
     StoreRegistry registry;
     TableHandle alpha;
