@@ -117,7 +117,8 @@ void runSingleCommits(benchmark::State& state, const Comparison& comparison, con
         const double perFlush = bareSeconds / static_cast<double>(bareFlushes);
         results().recordSeconds(bareFlushName(engine.name), perFlush);
         state.counters["bare_us/flush"] = perFlush * 1e6;
-        state.counters["bare_flushes/commit"] = seconds / records.size() / perFlush;
+        state.counters["bare_flushes/commit"] =
+            seconds / static_cast<double>(records.size()) / perFlush;
     }
 }
 
@@ -128,7 +129,8 @@ void runBulkInsert(benchmark::State& state, const Comparison& comparison, const 
         const auto db = engine.open(dir.file("data"));
         const double seconds = secondsOf([&] { db->insertAllCommitted(records); });
         reportTime(state, results(), comparison, engine.name, seconds, records.size());
-        const double bytes = static_cast<double>(db->bytesOnDisk()) / records.size();
+        const double bytes =
+            static_cast<double>(db->bytesOnDisk()) / static_cast<double>(records.size());
         reportBytes(state, results(), comparison, engine.name, bytes);
     }
 }

@@ -99,7 +99,8 @@ void runAdds(benchmark::State& state, const Comparison& comparison, const Engine
             const auto db = engine.open(dir->file("data"));
             const double seconds = secondsOf([&] { db->addAllCommitted(entries); });
             reportTime(state, results(), comparison, engine.name, seconds, entries.size());
-            const double bytes = static_cast<double>(db->bytesOnDisk()) / entries.size();
+            const double bytes =
+                static_cast<double>(db->bytesOnDisk()) / static_cast<double>(entries.size());
             reportBytes(state, results(), comparison, engine.name, bytes);
         }
         loadedDirs().try_emplace(engine.name, std::move(dir));

@@ -384,7 +384,7 @@ ErrorCode TableHandle::rowCount(std::uint32_t& count) {
 }
 
 ErrorCode TableHandle::bytes(std::uint64_t& count) {
-    return run(Operation::Bytes, [&] {
+    return run(Operation::ByteCount, [&] {
         const std::uint64_t recordLength = m_state->descriptors.recordLength;
         if (m_state->rowRead) {
             count = recordLength;

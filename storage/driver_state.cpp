@@ -96,7 +96,7 @@ constexpr Rules kRules[] = {
     {.operation = Op::RecordNumberInKey, .needs = O | C | B},
     {.operation = Op::RowCount, .needs = O},
     {.operation = Op::KeyEntryCount, .needs = O | B},
-    {.operation = Op::Bytes, .needs = O},
+    {.operation = Op::ByteCount, .needs = O},
     {.operation = Op::DuplicateTest, .needs = O | W},
     {.operation = Op::DuplicateTestOnKey, .needs = O | B},
     {.operation = Op::Name},

@@ -79,7 +79,7 @@ enum class Operation : int {
     RecordNumberInKey = 28,
     RowCount = 32,
     KeyEntryCount = 33,
-    Bytes = 52,
+    ByteCount = 52,
     DuplicateTest = 12,
     DuplicateTestOnKey = 57,
     Name = 23,

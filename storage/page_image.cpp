@@ -335,10 +335,13 @@ Bytes buildImage(const Records& records, std::uint8_t level, std::uint32_t fill)
 
     Bytes image(imageSize, kFiller);
     putU32(&image[0], 0);  // own offset: stamped when the page's final number is known
-    putU16(&image[4], storedSize);
-    putU16(&image[6], unpackedSize);
+    // The sizes were checked above, and the count fits as well: every record packs to at
+    // least one byte of the unpacked size.
+    assert(records.size() <= packed.size());
+    putU16(&image[4], static_cast<std::uint32_t>(storedSize));
+    putU16(&image[6], static_cast<std::uint32_t>(unpackedSize));
     putU16(&image[8], fill);
-    putU16(&image[10], records.size());
+    putU16(&image[10], static_cast<std::uint32_t>(records.size()));
     image[12] = level;
     std::fill(image.begin() + kPageHeaderSize, image.begin() + headerPart, 0);
     std::copy(area.begin(), area.end(), image.begin() + headerPart);

@@ -131,7 +131,8 @@ std::string hex(const std::array<std::uint8_t, 4>& bytes) {
 std::string percent(std::uint64_t part, std::uint64_t whole) {
     if (whole == 0) return "-";
     std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << 100.0 * part / whole << '%';
+    text << std::fixed << std::setprecision(1)
+         << 100.0 * static_cast<double>(part) / static_cast<double>(whole) << '%';
     return text.str();
 }
 

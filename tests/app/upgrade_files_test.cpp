@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                          1,
                          {"0% Completed", " 33% Completed", " 66% Completed", "100% Completed",
                           "Process Completed"}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Case>& tested) { return tested.param.name; });
 
 TEST_F(UpgradeFilesTest, EndingPartWayLeavesThePasswordFileAsItWasAndNoCopy) {
     const Rows rows = entries(30);

@@ -200,7 +200,9 @@ TEST_P(EngineCase, PageAndHighlight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& tested) {
+                             return tested.param.name;
+                         });
 
 }  // namespace
 }  // namespace browse::test

@@ -131,8 +131,8 @@ TEST_P(QuietConflict, DoesNothingThatAnyoneSees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, QuietConflict, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<QuietCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<QuietCase>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 }  // namespace

@@ -347,7 +347,7 @@ Bytes smallPage() {
     return buildAndStamp(records, 0, 5);
 }
 
-void setU16(Bytes& image, std::size_t at, int value) {
+void setU16(Bytes& image, std::size_t at, std::size_t value) {
     image[at] = static_cast<std::uint8_t>(value);
     image[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
@@ -429,10 +429,10 @@ TEST(ParsePageImage, SurvivesRandomAndMutatedImages) {
         switch (rng() % 4) {
             case 0:  // a few bytes anywhere
                 for (int n = 1 + rng() % 4; n > 0; --n)
-                    image[rng() % image.size()] = rng();
+                    image[rng() % image.size()] = static_cast<std::uint8_t>(rng());
                 break;
             case 1:  // header fields, kept within the bytes read now and then
-                image[4 + rng() % 9] = rng();
+                image[4 + rng() % 9] = static_cast<std::uint8_t>(rng());
                 if (rng() % 2) setU16(image, 4, image.size() - rng() % 256);
                 break;
             case 2:  // cut or grown by units

@@ -27,10 +27,11 @@ TEST(PageRecords, KeepTheRecordsOfAnyMixOfChanges) {
     PageRecords records;
     std::vector<Record> model;
     for (int round = 0; round < 3000; ++round) {
-        const unsigned action = random() % 10;
+        const auto action = random() % 10;
         if (action < 5 || model.empty()) {
-            Record record = Record::make("key" + std::to_string(random() % 1000),
-                                         std::string(random() % 300, 'a' + random() % 26));
+            Record record =
+                Record::make("key" + std::to_string(random() % 1000),
+                             std::string(random() % 300, static_cast<char>('a' + random() % 26)));
             record.child = static_cast<std::int32_t>(random() % 50);
             const std::size_t at = random() % (model.size() + 1);
             records.insert(at, record.view());

@@ -158,14 +158,15 @@ protected:
     void expectKeyWalks(TableModel& model) {
         Sequence sequence(*m_store, *m_table);
         for (int key = 0; key < 4; ++key) {
+            const auto keyNumber = static_cast<std::uint8_t>(key);
             const TableModel::Ordered expected = model.order(key);
             std::vector<std::uint32_t> forwards;
             for (const auto& entry : expected)
                 forwards.push_back(entry.second);
             const std::vector<std::uint32_t> backwards(forwards.rbegin(), forwards.rend());
-            sequence.startOfKey(key);
+            sequence.startOfKey(keyNumber);
             EXPECT_EQ(walk(sequence, Direction::Forward), forwards) << "key " << key;
-            sequence.startOfKey(key);
+            sequence.startOfKey(keyNumber);
             EXPECT_EQ(walk(sequence, Direction::Backward), backwards) << "key " << key;
 
             if (expected.empty()) continue;
@@ -180,10 +181,10 @@ protected:
             for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
                 if (it->first <= value) before.push_back(it->second);
             }
-            sequence.startAtKeyValue(key, buffer);
+            sequence.startAtKeyValue(keyNumber, buffer);
             EXPECT_EQ(walk(sequence, Direction::Forward), after)
                 << "key " << key << " from " << from;
-            sequence.startAtKeyValue(key, buffer);
+            sequence.startAtKeyValue(keyNumber, buffer);
             EXPECT_EQ(walk(sequence, Direction::Backward), before)
                 << "key " << key << " from " << from;
         }
@@ -217,7 +218,7 @@ TEST_P(TableModelTest, RandomChangesKeepTheTableEqualToTheModel) {
     int refusals = 0;
     for (int batch = 0; batch < 12; ++batch) {
         for (int step = 0; step < 150; ++step) {
-            const unsigned choice = model.random()() % 10;
+            const auto choice = model.random()() % 10;
             ModelRow candidate = model.randomRow();
             auto& rows = model.rows();
             if (choice < 5 || rows.empty()) {

@@ -34,9 +34,11 @@ using Names = std::vector<std::string>;
 
 // One program's view of the disk: its registry and the two tables.
 struct Program {
-    Program(MemoryDisk disk, const std::filesystem::path& dir, const Declaration& alpha,
-            const Declaration& beta)
-        : env(std::move(disk)), alpha(alpha, registry, dir), beta(beta, registry, dir) {}
+    Program(MemoryDisk disk, const std::filesystem::path& dir, const Declaration& alphaDeclaration,
+            const Declaration& betaDeclaration)
+        : env(std::move(disk)),
+          alpha(alphaDeclaration, registry, dir),
+          beta(betaDeclaration, registry, dir) {}
 
     test::MemoryDiskEnv env;
     StoreRegistry registry{env};
