@@ -248,14 +248,19 @@ void measurePeak(const Comparison& comparison, const std::string& engine,
     if (!peaks().contains("idle")) peaks()["idle"] = measureInChild({kMemoryChild, "idle"});
 }
 
-// The child's side of measurePeak; returns the exit status.
+// The child's side of measurePeak; returns the exit status. Run by hand, it also serves to
+// profile one read on its own: "build <engine> <dir> <entries>" loads a file in bulk, and an
+// optional last argument repeats a walk (rounds) or a page read (reads).
 int runMemoryChild(int argc, char** argv) {
     const double start = residentKibNow();
     const std::string what = argc > 2 ? argv[2] : "";
-    if (what == "walk" && argc == 6) {
-        walkEveryUser(engineNamed(argv[3]), argv[4], std::stoul(argv[5]), 1);
-    } else if (what == "page" && argc == 5) {
-        readFirstPages(engineNamed(argv[3]), argv[4], kPageReads);
+    if (what == "walk" && (argc == 6 || argc == 7)) {
+        walkEveryUser(engineNamed(argv[3]), argv[4], std::stoul(argv[5]),
+                      argc == 7 ? std::stoul(argv[6]) : 1);
+    } else if (what == "page" && (argc == 5 || argc == 6)) {
+        readFirstPages(engineNamed(argv[3]), argv[4], argc == 6 ? std::stoul(argv[5]) : kPageReads);
+    } else if (what == "build" && argc == 6) {
+        loadInBulk(*engineNamed(argv[3]).open(argv[4]), argv[3], std::stoul(argv[5]));
     } else if (what != "idle") {
         std::fprintf(stderr, "driver_bench: unknown memory child %s\n", what.c_str());
         return 1;
