@@ -14,15 +14,19 @@
 //
 // SQLite runs once with journal_mode=DELETE and once with journal_mode=WAL, both with the
 // default synchronous setting and cache size. Every file holds the users' entries in equal
-// shares (user_entries.h). The reads open their file afresh (a new registry and table handle,
-// a new connection) so that they start from the file; only (4) counts the opening. The files
-// are read with the system's file cache warm: each was just written or read.
+// shares (user_entries.h); a file the single adds did not leave is loaded in bulk, ours in
+// transactions of 100,000 entries. The reads open their file afresh (a new registry and table
+// handle, a new connection) so that they start from the file; only (4) counts the opening. The
+// files are read with the system's file cache warm: each was just written or read.
 //
 // Short work is timed many times and the summary gives the median and the 10th and 90th
 // percentiles: (3) each user's walk, several rounds over all users; (4) each open and page,
 // from a fresh open every time. (0) and (1) are timed in batches; (2) once, since it lasts
 // seconds. After the timing, each read benchmark runs once more in a child process of its own
 // (peak_memory.h), which gives its peak resident memory beside that of an idle child.
+//
+// (0) also times what every operation of ours makes the system do (operation_floor.h): the
+// summary ends with the least each read could take with those calls alone.
 //
 // --quick leaves out the file of 1,000,000 entries (about ten minutes to build) and makes the
 // bulk adds 10,000. Every run ends with the ratios ours/SQLite (below 1 means ours is faster)
@@ -44,6 +48,7 @@
 #include "bench/bare_flush.h"
 #include "bench/bench_run.h"
 #include "bench/entry_values.h"
+#include "bench/operation_floor.h"
 #include "bench/password_file.h"
 #include "bench/peak_memory.h"
 #include "bench/results.h"
@@ -75,6 +80,9 @@ constexpr std::size_t kKeyService = 0, kKeyName = 1, kKeyUrl = 2;
 
 constexpr Comparison kBareFlush{"(0)", "0_bare_write_flush", "bare write + fdatasync of a block",
                                 "us/flush", 1e6};
+constexpr Comparison kOperationFloor{"(0) floor", "0_operation_floor",
+                                     "header lock, header read and unlock of one operation",
+                                     "us/op", 1e6};
 constexpr Comparison kDurableAdds{"(1)", "1_durable_adds", "single adds, each committed", "us/add",
                                   1e6};
 constexpr Comparison kStreamAdds{"(2)", "2_stream_adds", "adds in stream mode / one transaction",
@@ -161,16 +169,21 @@ std::map<std::pair<std::string, std::size_t>, std::unique_ptr<TempDir>>& loadedD
     return dirs;
 }
 
-// Writes every entry of a UserEntries of entryCount in one bulk load.
-void loadInBulk(PasswordFile& file, const std::string& engine, std::size_t entryCount) {
+// Writes every entry of a UserEntries of entryCount in bulk loads of kProgressEvery entries:
+// ours in transactions, since stream mode commits, and flushes, every 40 changed pages.
+void loadInBulk(const Engine& engine, const std::filesystem::path& dir, std::size_t entryCount) {
+    const auto file = engine.name == kOurs ? openDriverPasswordFile(dir, BulkMode::Transaction)
+                                           : engine.open(dir);
     UserEntries source(entryCount);
-    file.beginBulk();
+    file->beginBulk();
     for (std::size_t added = 1; !source.done(); ++added) {
-        file.add(source.next());
-        if (added % kProgressEvery == 0)
-            std::fprintf(stderr, "  %s: %zu of %zu entries\n", engine.c_str(), added, entryCount);
+        file->add(source.next());
+        if (added % kProgressEvery != 0) continue;
+        std::fprintf(stderr, "  %s: %zu of %zu entries\n", engine.name.c_str(), added, entryCount);
+        file->endBulk();
+        file->beginBulk();
     }
-    file.endBulk();
+    file->endBulk();
 }
 
 // The directory of the engine's file of entryCount entries: the one the single adds left,
@@ -181,7 +194,7 @@ const std::filesystem::path& loadedDir(const Engine& engine, std::size_t entryCo
         std::fprintf(stderr, "building the %s file of %zu entries\n", engine.name.c_str(),
                      entryCount);
         auto dir = std::make_unique<TempDir>();
-        loadInBulk(*engine.open(dir->path()), engine.name, entryCount);
+        loadInBulk(engine, dir->path(), entryCount);
         found = loadedDirs().emplace(std::pair{engine.name, entryCount}, std::move(dir)).first;
     }
     return found->second->path();
@@ -260,7 +273,7 @@ int runMemoryChild(int argc, char** argv) {
     } else if (what == "page" && (argc == 5 || argc == 6)) {
         readFirstPages(engineNamed(argv[3]), argv[4], argc == 6 ? std::stoul(argv[5]) : kPageReads);
     } else if (what == "build" && argc == 6) {
-        loadInBulk(*engineNamed(argv[3]).open(argv[4]), argv[3], std::stoul(argv[5]));
+        loadInBulk(engineNamed(argv[3]), argv[4], std::stoul(argv[5]));
     } else if (what != "idle") {
         std::fprintf(stderr, "driver_bench: unknown memory child %s\n", what.c_str());
         return 1;
@@ -282,6 +295,21 @@ void runBareFlush(benchmark::State& state) {
             samples.push_back(seconds / static_cast<double>(perBatch));
         }
         reportSamples(state, results(), kBareFlush, kDisk, samples,
+                      sum(samples) * static_cast<double>(perBatch));
+    }
+}
+
+// On ours' file of the walks, which the durable adds left (or one loaded now).
+void runOperationFloor(benchmark::State& state) {
+    const std::filesystem::path& dir = loadedDir(engineNamed(kOurs), kDurableAddCount);
+    const std::filesystem::path file = std::filesystem::directory_iterator(dir)->path();
+    OperationFloor floor(file.string(), benchOwnerPasswords().passwords);
+    constexpr std::size_t perBatch = 1'000;
+    for (auto _ : state) {
+        std::vector<double> samples;
+        for (std::size_t batch = 0; batch < kBatches; ++batch)
+            samples.push_back(secondsOf([&] { floor.run(perBatch); }) / perBatch);
+        reportSamples(state, results(), kOperationFloor, kOurs, samples,
                       sum(samples) * static_cast<double>(perBatch));
     }
 }
@@ -359,6 +387,7 @@ void registerBenchmarks() {
     registerOnce(benchmarkName(kBareFlush, kDisk), runBareFlush);
     registerForEngines(kDurableAdds, engines(), runDurableAdds);
     registerForEngines(kStreamAdds, bulkEngines(), runStreamAdds);
+    registerOnce(benchmarkName(kOperationFloor, kOurs), runOperationFloor);
     for (const Walk& walk : kWalks)
         registerForEngines(walk.comparison, engines(), runWalk, walk.key);
     for (const PageRead& page : pageReads())
@@ -391,6 +420,26 @@ std::optional<double> printPeaks(const Comparison& comparison) {
     return ours->peakKib / sqlite->peakKib;
 }
 
+// The least each read could take with its operations' system calls alone, against SQLite:
+// a walk makes one operation per row, a first page one to open, one to start and one per row.
+void printFloors() {
+    const auto floor = results().seconds(benchmarkName(kOperationFloor, kOurs));
+    if (!floor) return;
+    std::printf("\nFloors: %s, %.2f us each\n", kOperationFloor.what, *floor * 1e6);
+    const auto printFloor = [&](const Comparison& comparison, std::size_t operations) {
+        const auto sqlite = results().seconds(benchmarkName(comparison, kSqliteEngines[0]));
+        if (!sqlite) return;
+        const double least = *floor * static_cast<double>(operations);
+        std::printf("%s: %zu operation(s), at least %.2f %s = %.2f x %s\n", comparison.label,
+                    operations, least * comparison.unitsPerSecond, comparison.unit, least / *sqlite,
+                    kSqliteEngines[0].c_str());
+    };
+    for (const Walk& walk : kWalks)
+        printFloor(walk.comparison, 1);
+    for (const PageRead& page : pageReads())
+        printFloor(page.comparison, kPageRows + 2);
+}
+
 void printSummary() {
     const Results& measured = results();
     if (measured.empty()) return;
@@ -398,6 +447,7 @@ void printSummary() {
     const std::string vsSqlite = " ours/" + kSqliteEngines[0];
     std::printf("\nSummary: medians; ratio = ours/SQLite, below 1 means ours is faster\n");
     printTimes(measured, kBareFlush, kDisk, {});
+    printTimes(measured, kOperationFloor, kOurs, {});
 
     printTimes(measured, kDurableAdds, kOurs, kSqliteEngines);
     const auto perAdd = measured.seconds(benchmarkName(kDurableAdds, kOurs));
@@ -443,6 +493,7 @@ void printSummary() {
     const auto small = measured.seconds(benchmarkName(kPageReadSmall.comparison, kOurs));
     if (big && small) targets.add("(4) ours 1M / ours 1k", *big / *small, "<", 2.0);
     targets.print();
+    printFloors();
 }
 
 }  // namespace
