@@ -33,6 +33,7 @@
 // and the table of targets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -273,16 +274,23 @@ void measurePeak(const Comparison& comparison, const std::string& engine,
 int runMemoryChild(int argc, char** argv) {
     const double start = residentKibNow();
     const std::string what = argc > 2 ? argv[2] : "";
+    std::vector<double> samples;
     if (what == "walk" && (argc == 6 || argc == 7)) {
-        walkEveryUser(engineNamed(argv[3]), argv[4], std::stoul(argv[5]),
-                      argc == 7 ? std::stoul(argv[6]) : 1);
+        samples = walkEveryUser(engineNamed(argv[3]), argv[4], std::stoul(argv[5]),
+                                argc == 7 ? std::stoul(argv[6]) : 1);
     } else if (what == "page" && (argc == 5 || argc == 6)) {
-        readFirstPages(engineNamed(argv[3]), argv[4], argc == 6 ? std::stoul(argv[5]) : kPageReads);
+        samples = readFirstPages(engineNamed(argv[3]), argv[4],
+                                 argc == 6 ? std::stoul(argv[5]) : kPageReads);
     } else if (what == "build" && argc == 6) {
         loadInBulk(engineNamed(argv[3]), argv[4], std::stoul(argv[5]));
     } else if (what != "idle") {
         std::fprintf(stderr, "driver_bench: unknown memory child %s\n", what.c_str());
         return 1;
+    }
+    if (!samples.empty()) {
+        std::sort(samples.begin(), samples.end());
+        std::printf("median %.2f us (per row of a walk, per page)\n",
+                    samples[samples.size() / 2] * 1e6);
     }
     printPeakMemory(start);
     return 0;
