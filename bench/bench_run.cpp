@@ -52,6 +52,20 @@ void reportTime(benchmark::State& state, Results& results, const Comparison& com
     if (engine != kOurs && ours) state.counters["ours/this"] = *ours / perUnit;
 }
 
+void reportSamples(benchmark::State& state, Results& results, const Comparison& comparison,
+                   const std::string& engine, const std::vector<double>& secondsPerUnit,
+                   double seconds) {
+    state.SetIterationTime(seconds);
+    const std::string name = benchmarkName(comparison, engine);
+    for (const double sample : secondsPerUnit)
+        results.recordSeconds(name, sample);
+    const auto median = results.seconds(name);
+    if (!median) return;
+    state.counters[comparison.unit] = *median * comparison.unitsPerSecond;
+    const auto ours = results.seconds(benchmarkName(comparison, kOurs));
+    if (engine != kOurs && ours) state.counters["ours/this"] = *ours / *median;
+}
+
 void reportBytes(benchmark::State& state, Results& results, const Comparison& comparison,
                  const std::string& engine, double bytesPerRecord) {
     results.recordBytes(benchmarkName(comparison, engine), bytesPerRecord);

@@ -55,6 +55,12 @@ int runBenchmarks(int argc, char** argv, const char* program, void (*registerBen
 void reportTime(benchmark::State& state, Results& results, const Comparison& comparison,
                 const std::string& engine, double seconds, std::size_t units);
 
+// The same for work timed as many samples, each given as seconds per unit: the run's time is
+// their sum (seconds in all), its counter and the summary their median.
+void reportSamples(benchmark::State& state, Results& results, const Comparison& comparison,
+                   const std::string& engine, const std::vector<double>& secondsPerUnit,
+                   double seconds);
+
 // Sets the counter of bytes on disk per record after the comparison's inserts.
 void reportBytes(benchmark::State& state, Results& results, const Comparison& comparison,
                  const std::string& engine, double bytesPerRecord);

@@ -19,6 +19,10 @@ std::optional<double> median(const std::map<std::string, std::vector<double>>& v
     return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+bool meets(double value, const char* relation, double limit) {
+    return std::string_view(relation) == "<" ? value < limit : value <= limit;
+}
+
 }  // namespace
 
 std::string benchmarkName(const Comparison& comparison, const std::string& engine) {
@@ -39,6 +43,18 @@ std::optional<double> Results::seconds(const std::string& name) const {
 
 std::optional<double> Results::bytes(const std::string& name) const {
     return median(m_bytes, name);
+}
+
+std::optional<Spread> Results::spread(const std::string& name) const {
+    const auto found = m_seconds.find(name);
+    if (found == m_seconds.end() || found->second.empty()) return std::nullopt;
+    std::vector<double> sorted = found->second;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = [&](std::size_t percent) {
+        const std::size_t nearest = (percent * sorted.size() + 99) / 100;
+        return sorted[std::max<std::size_t>(nearest, 1) - 1];
+    };
+    return Spread{rank(10), rank(90), sorted.size()};
 }
 
 void printComparison(const std::string& label, const char* what, const char* unit,
@@ -68,6 +84,17 @@ void printTimes(const Results& results, const Comparison& comparison, const std:
             return *seconds * comparison.unitsPerSecond;
         },
         ours, sqliteEngines);
+    std::vector<std::string> engines{ours};
+    engines.insert(engines.end(), sqliteEngines.begin(), sqliteEngines.end());
+    for (const std::string& engine : engines) {
+        const std::string name = benchmarkName(comparison, engine);
+        const auto spread = results.spread(name);
+        if (!spread || spread->count < 2) continue;
+        const double unit = comparison.unitsPerSecond;
+        std::printf("  %s: median %.2f, p10 %.2f, p90 %.2f over %zu samples\n", engine.c_str(),
+                    *results.seconds(name) * unit, spread->p10 * unit, spread->p90 * unit,
+                    spread->count);
+    }
 }
 
 std::optional<double> ratioTo(const Results& results, const Comparison& comparison,
@@ -81,10 +108,32 @@ std::optional<double> ratioTo(const Results& results, const Comparison& comparis
 void printTarget(const std::string& what, std::optional<double> value, const char* relation,
                  double limit) {
     if (!value) return;
-    const bool strict = std::string_view(relation) == "<";
-    const bool met = strict ? *value < limit : *value <= limit;
     std::printf("target %s = %.2f (%s %.2f): %s\n", what.c_str(), *value, relation, limit,
-                met ? "met" : "MISSED");
+                meets(*value, relation, limit) ? "met" : "MISSED");
+}
+
+void TargetTable::add(std::string what, std::optional<double> value, const char* relation,
+                      double limit) {
+    m_rows.push_back({std::move(what), value, relation, limit});
+}
+
+void TargetTable::print() const {
+    if (m_rows.empty()) return;
+    std::size_t width = 6;
+    for (const Row& row : m_rows)
+        width = std::max(width, row.what.size());
+    const int w = static_cast<int>(width);
+    std::printf("\nTargets\n%-*s  %8s  %-9s  %s\n", w, "target", "value", "limit", "result");
+    for (const Row& row : m_rows) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%s %.2f", row.relation, row.limit);
+        if (!row.value) {
+            std::printf("%-*s  %8s  %-9s  %s\n", w, row.what.c_str(), "-", limit, "not measured");
+            continue;
+        }
+        std::printf("%-*s  %8.2f  %-9s  %s\n", w, row.what.c_str(), *row.value, limit,
+                    meets(*row.value, row.relation, row.limit) ? "met" : "MISSED");
+    }
 }
 
 void printBytes(const Results& results, const char* label, const Comparison& bulkInsert,

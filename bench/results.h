@@ -23,6 +23,13 @@ struct Comparison {
 // The name of a comparison's benchmark on one engine: "a_flushed_commits/ours".
 std::string benchmarkName(const Comparison& comparison, const std::string& engine);
 
+// How far the samples of a benchmark spread: their 10th and 90th percentiles (nearest rank).
+struct Spread {
+    double p10 = 0;
+    double p90 = 0;
+    std::size_t count = 0;
+};
+
 class Results {
 public:
     void recordSeconds(const std::string& name, double secondsPerUnit);
@@ -32,6 +39,7 @@ public:
     // Medians over the repetitions of a benchmark; empty when it did not run.
     std::optional<double> seconds(const std::string& name) const;
     std::optional<double> bytes(const std::string& name) const;
+    std::optional<Spread> spread(const std::string& name) const;
 
 private:
     std::map<std::string, std::vector<double>> m_seconds;
@@ -48,7 +56,7 @@ void printComparison(const std::string& label, const char* what, const char* uni
                      std::span<const std::string> sqliteEngines);
 
 // Prints the comparison's time per unit on each engine, then "ratio <label> ours/<engine> = x.xx"
-// for each SQLite engine.
+// for each SQLite engine, then the median and spread of each engine that took several samples.
 void printTimes(const Results& results, const Comparison& comparison, const std::string& ours,
                 std::span<const std::string> sqliteEngines);
 
@@ -60,6 +68,23 @@ std::optional<double> ratioTo(const Results& results, const Comparison& comparis
 // or "<". Nothing when there is no value.
 void printTarget(const std::string& what, std::optional<double> value, const char* relation,
                  double limit);
+
+// The targets of a run, printed as one table at its end: what, value, relation, limit and
+// whether it was met. Rows without a value are listed as not measured.
+class TargetTable {
+public:
+    void add(std::string what, std::optional<double> value, const char* relation, double limit);
+    void print() const;
+
+private:
+    struct Row {
+        std::string what;
+        std::optional<double> value;
+        const char* relation;
+        double limit;
+    };
+    std::vector<Row> m_rows;
+};
 
 // The same for the bytes on disk per record after a bulk insert, under its own label.
 void printBytes(const Results& results, const char* label, const Comparison& bulkInsert,

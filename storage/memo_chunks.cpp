@@ -1,6 +1,7 @@
 // Memo values to chunk data and back.
 #include "storage/memo_chunks.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -42,22 +43,23 @@ std::string concatenate(std::span<const std::string> chunks) {
     return all;
 }
 
-bool joinText(std::size_t maxSize, std::span<const std::string> chunks, std::string& value) {
-    value = concatenate(chunks);
-    bool fits = value.size() <= maxSize;
+bool joinText(std::size_t maxSize, std::string& value) {
+    const bool fits = value.size() <= maxSize;
     value.resize(maxSize, ' ');
     return fits;
 }
 
-bool joinBlob(std::span<const std::string> chunks, std::string& value) {
-    std::string all = concatenate(chunks);
-    value.clear();
-    if (all.empty()) return true;
-    if (all.size() < kBlobLengthSize) return false;
-    std::uint32_t length = getU32(reinterpret_cast<const std::uint8_t*>(all.data()));
-    std::string_view content = std::string_view(all).substr(kBlobLengthSize);
-    value = content.substr(0, length);
-    return content.size() == length;
+bool joinBlob(std::string& value) {
+    if (value.empty()) return true;
+    if (value.size() < kBlobLengthSize) {
+        value.clear();
+        return false;
+    }
+    const std::uint32_t length = getU32(reinterpret_cast<const std::uint8_t*>(value.data()));
+    const std::size_t content = value.size() - kBlobLengthSize;
+    value.erase(0, kBlobLengthSize);
+    value.resize(std::min<std::size_t>(content, length));
+    return content == length;
 }
 
 }  // namespace
@@ -73,7 +75,12 @@ std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view va
 }
 
 bool joinMemo(const MemoDescriptor& memo, std::span<const std::string> chunks, std::string& value) {
-    return memo.isBlob() ? joinBlob(chunks, value) : joinText(memo.size, chunks, value);
+    value = concatenate(chunks);
+    return joinMemo(memo, value);
+}
+
+bool joinMemo(const MemoDescriptor& memo, std::string& value) {
+    return memo.isBlob() ? joinBlob(value) : joinText(memo.size, value);
 }
 
 }  // namespace vtx

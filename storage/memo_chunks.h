@@ -40,5 +40,8 @@ std::vector<std::string> cutMemo(const MemoDescriptor& memo, std::string_view va
 // length prefix is cut short or disagrees with the bytes that follow); the value then
 // holds what could be read, never more than the chunks hold.
 bool joinMemo(const MemoDescriptor& memo, std::span<const std::string> chunks, std::string& value);
+// The same for chunks already joined one after another in value, which becomes the memo's
+// value in place.
+bool joinMemo(const MemoDescriptor& memo, std::string& value);
 
 }  // namespace vtx

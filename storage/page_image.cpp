@@ -120,11 +120,12 @@ std::size_t sharedPrefix(std::string_view a, std::string_view b) {
 // or nothing with the defect described in problem; byte offsets in the description are
 // counted from base, the position of packed in the page.
 std::optional<std::size_t> unpackFront(std::span<const std::uint8_t> packed, std::size_t count,
-                                       std::size_t base, PageRecords& records,
-                                       std::string* problem) {
+                                       std::size_t base, PageRecords& records, std::string* problem,
+                                       std::size_t expectedBytes = 0) {
     records = PageRecords();
-    // Each record takes at least its flag; shared prefixes may make the bytes grow.
-    records.reserve(std::min(count, packed.size()), packed.size());
+    // Each record takes at least its flag; shared prefixes may make the bytes grow, up to
+    // what the page's fill measure says the records hold.
+    records.reserve(std::min(count, packed.size()), std::max(packed.size(), expectedBytes));
     Reader in(packed);
     std::size_t start = 0;
     const auto fail = [&](const std::string& what) -> std::optional<std::size_t> {
@@ -451,7 +452,12 @@ int parsePageImage(std::span<const std::uint8_t> image, PageHeader& pageHeader,
     }
 
     std::string problem;
-    const auto end = unpackFront(area, header.recordCount, headerPart, records, &problem);
+    // The fill measure counts each record's bytes plus 5, and the header part: an upper
+    // bound on the unpacked records' bytes that a u16 keeps small.
+    const std::size_t recordBytes =
+        header.expandedSize > headerPart ? header.expandedSize - headerPart : 0;
+    const auto end =
+        unpackFront(area, header.recordCount, headerPart, records, &problem, recordBytes);
     if (!end) return defect(internal::kRecordsMismatch, problem);
     if (headerPart + *end != unpacked) {
         return defect(internal::kRecordsMismatch, "records end at byte " +

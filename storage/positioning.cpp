@@ -110,8 +110,8 @@ ErrorCode Sequence::read(Direction direction, Row& buffer, bool withMemos) {
         return noCurrentRow(error);
     }
     moveTo(*found);
-    makeCurrent(found->at.record, found->row);
-    fill(buffer, std::move(found->row), withMemos);
+    makeCurrent(found->at.record, m_read);
+    fill(buffer, withMemos);
     return kOk;
 }
 
@@ -149,9 +149,8 @@ ErrorCode Sequence::step(Direction direction, bool withMemos, std::optional<Foun
     if (const ErrorCode error = firstCandidate(direction, candidate); error != kOk) return error;
     const Seek onward = direction == Direction::Forward ? Seek::After : Seek::Before;
     while (candidate) {
-        Row row;
-        const ErrorCode error = m_table.read(candidate->record, row, withMemos);
-        if (error == kOk) found = Found{std::move(*candidate), std::move(row)};
+        const ErrorCode error = m_table.read(candidate->record, m_read, withMemos);
+        if (error == kOk) found = Found{std::move(*candidate)};
         if (error != kRecordNotFound) return error;
         const std::string passed = std::move(candidate->key);
         if (const ErrorCode seekError =
@@ -211,7 +210,7 @@ void Sequence::moveTo(const Found& found) {
             m_position = dataRecordKey(m_table.number(), found.at.record);
             break;
         case Mode::AtRecordInKey:
-            m_position = entryKey(*m_key, valueOf(*m_key, found.row.image), found.at.record);
+            m_position = entryKey(*m_key, valueOf(*m_key, m_read.image), found.at.record);
             break;
         default:
             m_position = found.at.key;
@@ -253,19 +252,16 @@ ErrorCode Sequence::regetByKeyPosition(std::uint8_t key, std::string_view positi
 }
 
 ErrorCode Sequence::fetch(std::uint32_t record, Row& buffer, bool withMemos) {
-    Row row;
-    if (const ErrorCode error = m_table.read(record, row, withMemos); error != kOk)
+    if (const ErrorCode error = m_table.read(record, m_read, withMemos); error != kOk)
         return noCurrentRow(error);
-    makeCurrent(record, row);
-    fill(buffer, std::move(row), withMemos);
+    makeCurrent(record, m_read);
+    fill(buffer, withMemos);
     return kOk;
 }
 
-void Sequence::fill(Row& buffer, Row row, bool withMemos) {
-    if (withMemos)
-        buffer = std::move(row);
-    else
-        buffer.image = std::move(row.image);
+void Sequence::fill(Row& buffer, bool withMemos) {
+    buffer.image.swap(m_read.image);
+    if (withMemos) buffer.memos.swap(m_read.memos);
 }
 
 ErrorCode Sequence::noCurrentRow(ErrorCode error) {
@@ -316,10 +312,12 @@ ErrorCode Sequence::seek(Seek how, std::string_view key, std::string_view limit,
     if (error != kOk || !record || !record->key().starts_with(limit)) return error;
     const std::optional<std::uint32_t> number =
         kind == kKindData ? dataRecordNumber(record->key())
-                          : keyEntryRecordNumber(keyAt(kind), {std::string(record->key()),
-                                                               std::string(record->data())});
+                          : keyEntryRecordNumber(keyAt(kind), record->key(), record->data());
     if (!number) return kInvalidDataFile;
-    out = Located{std::string(record->key()), *number};
+    // The record's own bytes become the key: its data is cut off.
+    std::string recordKey = std::move(record->bytes);
+    recordKey.resize(record->keyLength);
+    out = Located{std::move(recordKey), *number};
     return kOk;
 }
 

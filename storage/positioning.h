@@ -112,9 +112,9 @@ private:
         std::string key;
         std::uint32_t record = 0;
     };
+    // A step's row is read into m_read.
     struct Found {
         Located at;
-        Row row;
     };
 
     void start(Mode mode, std::optional<std::uint8_t> key, std::string position);
@@ -123,7 +123,8 @@ private:
     ErrorCode firstCandidate(Direction direction, std::optional<Located>& out);
     void moveTo(const Found& found);
     ErrorCode fetch(std::uint32_t record, Row& buffer, bool withMemos);
-    static void fill(Row& buffer, Row row, bool withMemos);
+    // Hands the row in m_read to the buffer; m_read keeps the buffer's strings for reuse.
+    void fill(Row& buffer, bool withMemos);
     ErrorCode noCurrentRow(ErrorCode error);
 
     ErrorCode seek(Seek how, std::string_view key, std::string_view limit,
@@ -148,6 +149,7 @@ private:
     Cursor m_follow;                    // on the record the last step landed on
     std::optional<std::uint32_t> m_current;
     std::string m_imageAsRead;  // of the current row
+    Row m_read;                 // the row a read or step reads, before it reaches the buffer
 };
 
 }  // namespace vtx

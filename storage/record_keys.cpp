@@ -162,12 +162,18 @@ std::string keyEntryPrefix(std::uint32_t table, std::uint8_t keyNumber) {
 }
 
 std::optional<std::uint32_t> keyEntryRecordNumber(const KeyDescriptor& key, const KeyEntry& entry) {
+    return keyEntryRecordNumber(key, entry.key, entry.data);
+}
+
+std::optional<std::uint32_t> keyEntryRecordNumber(const KeyDescriptor& key,
+                                                  std::string_view entryKey,
+                                                  std::string_view entryData) {
     if (!key.allowsDuplicates()) {
-        if (entry.data.size() != kNumberSize) return std::nullopt;
-        return readLittleEndianU32(entry.data);
+        if (entryData.size() != kNumberSize) return std::nullopt;
+        return readLittleEndianU32(entryData);
     }
-    if (entry.key.size() < kNumberSize + 1 + kNumberSize) return std::nullopt;
-    return decodeNumber(std::string_view(entry.key).substr(entry.key.size() - kNumberSize));
+    if (entryKey.size() < kNumberSize + 1 + kNumberSize) return std::nullopt;
+    return decodeNumber(entryKey.substr(entryKey.size() - kNumberSize));
 }
 
 }  // namespace vtx

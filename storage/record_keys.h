@@ -116,5 +116,8 @@ std::string keyEntryPrefix(std::uint32_t table, std::uint8_t keyNumber);
 // The record number an entry of this key points at; none when the entry is too short to
 // hold one (or, without duplicates, its data is not exactly 4 bytes).
 std::optional<std::uint32_t> keyEntryRecordNumber(const KeyDescriptor& key, const KeyEntry& entry);
+std::optional<std::uint32_t> keyEntryRecordNumber(const KeyDescriptor& key,
+                                                  std::string_view entryKey,
+                                                  std::string_view entryData);
 
 }  // namespace vtx

@@ -119,12 +119,26 @@ Page& RecordTree::descend(std::string_view key, int level) {
     return *page;
 }
 
-bool RecordTree::find(std::string_view key, Record& out) {
+// The record with exactly this key (never the empty-key record), as a view into its leaf.
+bool RecordTree::located(std::string_view key, RecordView& view) {
     Page& leaf = descend(key, 0);
     const std::size_t i = lastNotGreater(leaf, key);
-    if (i == kNone || leaf.records[i].key() != key || isEmptyKeyRecord(leaf.records[i]))
-        return false;
-    out = Record::copyOf(leaf.records[i]);
+    if (i == kNone) return false;
+    view = leaf.records[i];
+    return view.key() == key && !isEmptyKeyRecord(view);
+}
+
+bool RecordTree::find(std::string_view key, Record& out) {
+    RecordView view;
+    if (!located(key, view)) return false;
+    out = Record::copyOf(view);
+    return true;
+}
+
+bool RecordTree::findData(std::string_view key, std::string& out) {
+    RecordView view;
+    if (!located(key, view)) return false;
+    out.assign(view.data());
     return true;
 }
 
@@ -170,6 +184,14 @@ bool RecordTree::atOrAfter(std::string_view key, Record& out) {
 
 // The first record greater than key (or equal to it, with orEqual), found by a descent.
 bool RecordTree::onward(std::string_view key, bool orEqual, Record& out, Cursor* follow) {
+    Page* leaf = nullptr;
+    std::size_t index = 0;
+    if (onwardInLeaf(key, orEqual, leaf, index)) return answer(*leaf, index, out, follow);
+    if (follow) follow->clear();
+    return false;
+}
+
+bool RecordTree::onwardInLeaf(std::string_view key, bool orEqual, Page*& leaf, std::size_t& index) {
     // Remember the way down, so that the search can continue in the next subtree.
     std::vector<std::pair<std::int32_t, std::size_t>> path;
     Page* page = &root();
@@ -180,20 +202,41 @@ bool RecordTree::onward(std::string_view key, bool orEqual, Record& out, Cursor*
         page = &child(*page, i);
     }
     const std::size_t i = orEqual ? lowerBound(*page, key) : upperBound(*page, key);
-    if (i < page->records.size()) return answer(*page, i, out, follow);
+    if (i < page->records.size()) {
+        leaf = page;
+        index = i;
+        return true;
+    }
     while (!path.empty()) {
-        auto [number, index] = path.back();
+        auto [number, at] = path.back();
         path.pop_back();
         Page& parent = m_cache.fetch(number);
-        if (index + 1 < parent.records.size()) {
-            page = &child(parent, index + 1);
+        if (at + 1 < parent.records.size()) {
+            page = &child(parent, at + 1);
             while (!page->isLeaf())
                 page = &child(*page, 0);
-            return answer(*page, 0, out, follow);
+            leaf = page;
+            index = 0;
+            return true;
         }
     }
-    if (follow) follow->clear();
     return false;
+}
+
+// Within a leaf the scan only moves its index; past the leaf's end it descends again from
+// the last key visited, which must lead beyond it, as every step must (see next()).
+void RecordTree::scan(std::string_view prefix, const std::function<bool(RecordView)>& visit) {
+    Page* leaf = nullptr;
+    std::size_t index = 0;
+    bool more = onwardInLeaf(prefix, false, leaf, index);
+    while (more) {
+        const RecordView record = leaf->records[index];
+        if (!record.key().starts_with(prefix) || !visit(record)) return;
+        if (++index < leaf->records.size()) continue;
+        const std::string passed(record.key());
+        more = onwardInLeaf(passed, false, leaf, index);
+        check(!more || leaf->records.key(index) > passed, internal::kTreeInconsistent);
+    }
 }
 
 bool RecordTree::previous(std::string_view key, Record& out, Cursor* follow) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
     void ensureRoot();
 
     bool find(std::string_view key, Record& out);
+    // The same for the record's data alone, assigned to out; out is left alone when there is
+    // no such record.
+    bool findData(std::string_view key, std::string& out);
     // With a follow cursor, a step from the record the cursor rests on that stays within
     // its leaf needs no descent; the cursor is left on the record found. A step that would
     // answer a key not beyond the one given (not before it, for previous; below it, for
@@ -46,6 +50,10 @@ public:
     // The record with this key, or else the first one after it: one descent for both.
     bool atOrAfter(std::string_view key, Record& out);
     bool last(Record& out);
+    // Calls visit with every record whose key starts with prefix, in key order, until visit
+    // returns false. The views point into cached pages: they are valid only during the call,
+    // and visit must not touch the tree.
+    void scan(std::string_view prefix, const std::function<bool(RecordView)>& visit);
 
     void insert(Record record);
     void remove(std::string_view key);
@@ -75,8 +83,12 @@ private:
     Page& root();
     Page& child(const Page& parent, std::size_t index);
     Page& descend(std::string_view key, int level);
+    bool located(std::string_view key, RecordView& view);
     bool stepInLeaf(Cursor& follow, std::string_view key, bool forward, Record& out);
     bool onward(std::string_view key, bool orEqual, Record& out, Cursor* follow);
+    // The leaf and index of the first record greater than key (or equal to it, with
+    // orEqual), found by a descent; false when there is none.
+    bool onwardInLeaf(std::string_view key, bool orEqual, Page*& leaf, std::size_t& index);
     bool before(std::string_view key, Record& out, Cursor* follow);
     static bool answer(Page& leaf, std::size_t index, Record& out, Cursor* follow);
     void insertAt(Page& page, std::size_t index, Record record);

@@ -108,6 +108,20 @@ ErrorCode Store::last(std::optional<Record>& out) {
     });
 }
 
+ErrorCode Store::findData(std::string_view key, std::string& data, bool& found) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        found = m_tree.findData(key, data);
+    });
+}
+
+ErrorCode Store::scan(std::string_view prefix, const std::function<bool(RecordView)>& visit) {
+    return guarded([&] {
+        checkHeader(internal::kDescentHeaderCheck);
+        m_tree.scan(prefix, visit);
+    });
+}
+
 // --- Changing ------------------------------------------------------------------------
 
 ErrorCode Store::beginWrite() {

@@ -99,6 +99,13 @@ public:
     // The record with this key, or else the first one after it.
     ErrorCode atOrAfter(std::string_view key, std::optional<Record>& out);
     ErrorCode last(std::optional<Record>& out);
+    // The data of the record with this key into data, which keeps its capacity; found says
+    // whether there was one (data is then left as it was).
+    ErrorCode findData(std::string_view key, std::string& data, bool& found);
+    // Calls visit with every record whose key starts with prefix, in key order, until visit
+    // returns false: views into the cache, valid only during the call. visit must not call
+    // the store.
+    ErrorCode scan(std::string_view prefix, const std::function<bool(RecordView)>& visit);
 
     // Leaves the read phase; every change needs it first.
     ErrorCode beginWrite();

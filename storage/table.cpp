@@ -352,40 +352,47 @@ ErrorCode Table::appendMemos(std::uint32_t record, const std::vector<std::string
     return kOk;
 }
 
+// The row's strings keep their capacity, so that a caller reading row after row into the
+// same Row allocates nothing once they are long enough.
 ErrorCode Table::read(std::uint32_t record, Row& row, bool withMemos) {
-    std::optional<Record> data;
-    if (const ErrorCode error = m_store.find(dataRecordKey(m_number, record), data); error != kOk)
+    bool found = false;
+    if (const ErrorCode error = m_store.findData(dataRecordKey(m_number, record), row.image, found);
+        error != kOk)
         return error;
-    if (!data) return kRecordNotFound;
-    row.image = std::string(data->data());
+    if (!found) return kRecordNotFound;
+    if (withMemos) return readMemos(record, row.memos);
     row.memos.clear();
-    return withMemos ? readMemos(record, row.memos) : kOk;
+    return kOk;
 }
 
-// Reads every memo of a row in one pass over its chunks. A memo's chunks are numbered from
-// 0 without a gap, no more than the memo can hold; anything else is a damaged file.
+// Reads every memo of a row in one pass over its chunks, each chunk's data appended to its
+// memo straight from the cached page. A memo's chunks are numbered from 0 without a gap, no
+// more than the memo can hold; anything else is a damaged file.
 ErrorCode Table::readMemos(std::uint32_t record, std::vector<std::string>& memos) {
     const std::size_t count = m_descriptors.memos.size();
-    std::vector<std::vector<std::string>> chunks(count);
-    const std::string prefix = memoChunkPrefix(m_number, record);
-    std::optional<Record> chunk;
-    for (std::string at = prefix;;) {
-        if (const ErrorCode error = m_store.next(at, chunk, m_memoRead); error != kOk) return error;
-        if (!chunk || !chunk->key().starts_with(prefix)) break;
-        const std::optional<std::uint16_t> sequence = memoChunkSequence(chunk->key());
-        if (!sequence) return kInvalidDataFile;
-        const auto memo = static_cast<std::uint8_t>(chunk->key()[kMemoNumberAt]);
-        if (memo < count) {
-            std::vector<std::string>& read = chunks[memo];
-            if (*sequence != read.size() || read.size() == maxChunks(m_descriptors.memos[memo]))
-                return kInvalidDataFile;
-            read.emplace_back(chunk->data());
-        }
-        at = std::string(chunk->key());
-    }
     memos.resize(count);
+    for (std::string& memo : memos)
+        memo.clear();
+    m_chunksRead.assign(count, 0);
+    bool damaged = false;
+    const ErrorCode error = m_store.scan(memoChunkPrefix(m_number, record), [&](RecordView chunk) {
+        const std::optional<std::uint16_t> sequence = memoChunkSequence(chunk.key());
+        if (!sequence) {
+            damaged = true;
+            return false;
+        }
+        const auto memo = static_cast<std::uint8_t>(chunk.key()[kMemoNumberAt]);
+        if (memo >= count) return true;
+        std::size_t& read = m_chunksRead[memo];
+        damaged = *sequence != read || read == maxChunks(m_descriptors.memos[memo]);
+        ++read;
+        memos[memo].append(chunk.data());
+        return !damaged;
+    });
+    if (error != kOk) return error;
+    if (damaged) return kInvalidDataFile;
     for (std::size_t m = 0; m < count; ++m) {
-        if (!joinMemo(m_descriptors.memos[m], chunks[m], memos[m])) return kInvalidDataFile;
+        if (!joinMemo(m_descriptors.memos[m], memos[m])) return kInvalidDataFile;
     }
     return kOk;
 }

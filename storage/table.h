@@ -72,6 +72,7 @@ public:
     // the new record number instead, for a later rebuild to complete.
     ErrorCode append(const Row& row, std::uint32_t& record);
     // 35 when the table has no row of this number. Without memos, row.memos is left empty.
+    // On failure the row holds what was read so far.
     ErrorCode read(std::uint32_t record, Row& row, bool withMemos = true);
     // Writes a row back over the stored one; 35 when it is gone, 40 on a duplicate key
     // value (nothing written). Without memos the stored memos stay as they are.
@@ -149,9 +150,9 @@ private:
     KeyCollation m_collation = kDefaultKeyCollation;
     // Statistics records: [0] the rows, [1 + k] key k.
     std::vector<std::unique_ptr<Cursor>> m_statistics;
-    Cursor m_rowAppend;   // on the last data record added
-    Cursor m_memoAppend;  // on the last memo chunk added
-    Cursor m_memoRead;    // on the last memo chunk read
+    Cursor m_rowAppend;                     // on the last data record added
+    Cursor m_memoAppend;                    // on the last memo chunk added
+    std::vector<std::size_t> m_chunksRead;  // by memo, while reading a row's memos
     Cursor m_scratch;
     bool m_fullBuild = false;
     std::map<std::uint8_t, DynamicIndex> m_dynamicIndexes;  // the built ones

@@ -167,6 +167,27 @@ TEST(Cipher, BlocksAreEncipheredOnTheirOwn) {
         << "equal blocks encipher alike, wherever they lie";
 }
 
+// Runs of blocks long and short enough to be taken several at a time and one by one: every
+// block comes out as it does alone, and back.
+TEST(Cipher, ARunOfBlocksIsEncipheredAsEachBlockAlone) {
+    std::mt19937 random(11);
+    const Cipher cipher("secret");
+    for (std::size_t count = 1; count <= 13; ++count) {
+        SCOPED_TRACE(count);
+        Bytes plain(count * kCipherBlock);
+        for (auto& b : plain)
+            b = static_cast<std::uint8_t>(random());
+        Bytes alone = plain;
+        for (std::size_t at = 0; at < alone.size(); at += kCipherBlock)
+            cipher.encipher(std::span(alone).subspan(at, kCipherBlock));
+        Bytes run = plain;
+        cipher.encipher(run);
+        EXPECT_EQ(run, alone);
+        cipher.decipher(run);
+        EXPECT_EQ(run, plain);
+    }
+}
+
 TEST(Cipher, SchedulesDifferByPassword) {
     // A one-byte password cycles through the zero byte and itself.
     EXPECT_NE(Cipher("a").schedule(), Cipher("b").schedule());
