@@ -41,7 +41,7 @@ ErrorCode HeaderLock::tryTake(Kind kind) {
         return kOk;
     }
     if (error == EAGAIN) {
-        if (reader) m_slot = (m_slot + 1) % kHeaderLockLength;
+        if (reader) m_slot = static_cast<std::uint32_t>((m_slot + 1) % kHeaderLockLength);
         return kFileIsAlreadyLocked;
     }
     if (error == EBADF && reader) return kOk;

@@ -13,8 +13,9 @@ std::string at(std::uint64_t offset) {
     return " at " + std::to_string(offset);
 }
 
+// Page sizes lie far below 2^32 - kUnitSize, so the rounded size still fits.
 std::uint32_t roundedToUnit(std::uint32_t size) {
-    return (size + kUnitSize - 1) / kUnitSize * kUnitSize;
+    return static_cast<std::uint32_t>((size + kUnitSize - 1) / kUnitSize * kUnitSize);
 }
 }  // namespace
 
