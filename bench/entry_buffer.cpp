@@ -1,8 +1,7 @@
 // Filling and reading the fields of a record image.
 #include "bench/entry_buffer.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text/ascii.h"
 
 namespace vtx::bench {
 
@@ -15,11 +14,6 @@ std::size_t recordLength() {
     for (const Column& field : kEntryFields)
         length += field.size;
     return length;
-}
-
-bool sameLetters(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
 }
 
 }  // namespace
@@ -47,9 +41,7 @@ void fillUserOnly(std::string_view user, std::string& image) {
 
 bool holdsUser(std::string_view image, std::string_view user) {
     const std::string_view field = image.substr(0, kEntryFields[kUserField].size);
-    const std::size_t end = field.find_last_not_of(' ');
-    const std::string_view stored = field.substr(0, end == std::string_view::npos ? 0 : end + 1);
-    return std::equal(stored.begin(), stored.end(), user.begin(), user.end(), sameLetters);
+    return txt::sameIgnoringCase(txt::trimmedRight(field), user);
 }
 
 }  // namespace vtx::bench

@@ -11,6 +11,7 @@
 #include "app/data_dictionary.h"
 #include "runtime/filter_bindings.h"
 #include "tests/support/driver_fixture.h"
+#include "text/ascii.h"
 
 namespace rt {
 namespace {
@@ -60,8 +61,8 @@ protected:
 
     std::string field(int number) {
         const vtx::FieldDeclaration& field = m_passwords.fields[number + 1];
-        const std::string value = m_table.buffer().image.substr(field.offset, field.elementSize);
-        return value.substr(0, value.find_last_not_of(' ') + 1);
+        const std::string_view image = m_table.buffer().image;
+        return std::string(txt::trimmedRight(image.substr(field.offset, field.elementSize)));
     }
 
     // "user/service" of the record in the buffer.

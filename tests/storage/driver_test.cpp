@@ -18,6 +18,7 @@
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
@@ -29,12 +30,6 @@ using test::nameListDeclaration;
 using test::nameOf;
 using test::setName;
 using test::TempDir;
-
-std::string upperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 TEST_F(DriverTest, CreateNeedsTheAttributeAndLeavesTheTableClosed) {
     const Declaration withoutAttribute = nameListDeclaration("list", 0);
@@ -283,7 +278,7 @@ TEST_F(DriverTest, BytesIsTheRecordLengthOnlyAfterARead) {
 }
 
 TEST_F(DriverTest, NameIsTheDeclaredOneUntilOpen) {
-    const std::string file = upperCased(m_dir.file("LIST.VTX"));
+    const std::string file = txt::asciiUpper(m_dir.file("LIST.VTX"));
     struct Case {
         const char* declared;
         std::string closed;

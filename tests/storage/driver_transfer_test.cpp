@@ -16,6 +16,7 @@
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
@@ -62,8 +63,7 @@ protected:
         EXPECT_EQ(table.startOfKey(key), kOk);
         while (table.next() == kOk) {
             const std::string& notes = table.buffer().memos[0];
-            rows.push_back(nameOf(table.buffer()) + "/" +
-                           notes.substr(0, notes.find_last_not_of(' ') + 1));
+            rows.push_back(nameOf(table.buffer()) + "/" + std::string(txt::trimmedRight(notes)));
         }
         return rows;
     }

@@ -12,6 +12,7 @@
 
 #include "tests/support/declaration_builders.h"
 #include "tests/support/store_fixture.h"
+#include "text/ascii.h"
 
 namespace vtx {
 namespace {
@@ -62,8 +63,7 @@ Row buffer(const std::string& name, std::int32_t group = 0) {
 }
 
 std::string nameOf(const Row& row) {
-    const std::string name = row.image.substr(0, kNameSize);
-    return name.substr(0, name.find_last_not_of(' ') + 1);
+    return std::string(txt::trimmedRight(std::string_view(row.image).substr(0, kNameSize)));
 }
 
 struct ModelRow {

@@ -9,6 +9,7 @@
 #include "storage/declaration.h"
 #include "storage/table.h"
 #include "tests/support/declaration_builders.h"
+#include "text/ascii.h"
 
 namespace vtx::test {
 
@@ -34,8 +35,7 @@ inline void setName(Row& row, std::string name) {
 }
 
 inline std::string nameOf(const Row& row) {
-    const std::string name = row.image.substr(0, kNameSize);
-    return name.substr(0, name.find_last_not_of(' ') + 1);
+    return std::string(txt::trimmedRight(std::string_view(row.image).substr(0, kNameSize)));
 }
 
 }  // namespace vtx::test

@@ -6,6 +6,7 @@
 
 #include "storage/byte_order.h"
 #include "tests/support/declaration_builders.h"
+#include "text/ascii.h"
 
 namespace vtx::test {
 
@@ -83,8 +84,8 @@ void setSharedId(Row& row, std::int32_t id) {
 }
 
 std::string sharedPayloadOf(const Row& row) {
-    const std::string payload = row.image.substr(kPayloadOffset, kPayloadSize);
-    return payload.substr(0, payload.find_last_not_of(' ') + 1);
+    return std::string(
+        txt::trimmedRight(std::string_view(row.image).substr(kPayloadOffset, kPayloadSize)));
 }
 
 void setSharedPayload(Row& row, std::string_view text) {
