@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "storage/declaration.h"
+#include "vtx/declaration.h"
 
 namespace travoken {
 

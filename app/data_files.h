@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/data_dictionary.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace rt {
 class Runtime;

@@ -6,7 +6,7 @@
 #include "app/notices.h"
 #include "app/starter_tips.h"
 #include "runtime/thread_context.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace app {
 

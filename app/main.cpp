@@ -15,7 +15,7 @@
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
 #include "platform/qt/session_end.h"
-#include "storage/internal_error.h"
+#include "vtx/internal_error.h"
 
 namespace {
 

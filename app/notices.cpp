@@ -7,9 +7,9 @@
 #include "app/text_field.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
-#include "storage/driver.h"
-#include "storage/error_text.h"
 #include "text/ascii.h"
+#include "vtx/driver.h"
+#include "vtx/error_text.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 
 #include "runtime/message_box.h"
 #include "runtime/task.h"
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 namespace rt {
 class ThreadContext;

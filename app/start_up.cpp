@@ -5,7 +5,7 @@
 #include "app/data_files.h"
 #include "app/main_frame.h"
 #include "app/upgrade_files.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "runtime/ini_file.h"
 #include "runtime/picture.h"
 #include "runtime/picture_format.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace app {
 

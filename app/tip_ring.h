@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/decimal_field.h"
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 namespace rt {
 class ThreadContext;

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "storage/file_name.h"
+#include "vtx/file_name.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include "app/record_writes.h"
 #include "app/text_field.h"
 #include "runtime/thread_context.h"
-#include "storage/driver.h"
 #include "text/ascii.h"
+#include "vtx/driver.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx::bench {
 

@@ -10,8 +10,8 @@
 #include "bench/entry_buffer.h"
 #include "bench/password_file.h"
 #include "bench/vtx_store.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::bench {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/entry_values.h"
-#include "storage/declaration.h"
+#include "vtx/declaration.h"
 
 namespace vtx::bench {
 

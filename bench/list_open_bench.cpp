@@ -35,9 +35,9 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "runtime/runtime.h"
-#include "storage/driver.h"
 #include "tests/support/temp_dir.h"
 #include "ui/browse_passwords_window.h"
+#include "vtx/driver.h"
 
 namespace vtx::bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx::bench {
 

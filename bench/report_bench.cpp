@@ -29,9 +29,9 @@
 #include "runtime/page_queue.h"
 #include "runtime/report.h"
 #include "runtime/runtime.h"
-#include "storage/driver.h"
 #include "tests/support/temp_dir.h"
 #include "ui/password_list_report.h"
+#include "vtx/driver.h"
 
 namespace vtx::bench {
 

@@ -33,10 +33,10 @@
 #include "bench/bench_run.h"
 #include "bench/results.h"
 #include "bench/sqlite_shared_writer.h"
-#include "storage/driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/shared_table.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/driver.h"
 
 namespace vtx::bench {
 

@@ -8,10 +8,10 @@
 #include "bench/entry_buffer.h"
 #include "bench/entry_db.h"
 #include "bench/vtx_store.h"
-#include "storage/declaration.h"
 #include "storage/descriptors.h"
 #include "storage/positioning.h"
 #include "storage/table.h"
+#include "vtx/declaration.h"
 
 namespace vtx::bench {
 

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx::bench {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "storage/error_codes.h"
 #include "storage/store.h"
+#include "vtx/error_codes.h"
 
 namespace vtx::bench {
 

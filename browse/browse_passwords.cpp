@@ -19,8 +19,8 @@
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
-#include "storage/driver.h"
 #include "ui/browse_passwords_window.h"
+#include "vtx/driver.h"
 
 namespace browse {
 

@@ -7,8 +7,8 @@
 #include "browse/browse_engine.h"
 #include "browse/user_lists.h"
 #include "forms/update_users.h"
-#include "storage/driver.h"
 #include "ui/browse_users_window.h"
+#include "vtx/driver.h"
 
 namespace browse {
 

@@ -5,8 +5,8 @@
 #include "browse/user_lists.h"
 #include "runtime/program.h"
 #include "runtime/window.h"
-#include "storage/driver.h"
 #include "ui/select_users_window.h"
+#include "vtx/driver.h"
 
 namespace browse {
 

@@ -13,7 +13,7 @@
 #include "runtime/window.h"
 #include "runtime/window_place.h"
 #include "runtime/window_system.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace forms {
 

@@ -20,7 +20,7 @@
 #include "runtime/event.h"
 #include "runtime/task.h"
 #include "runtime/window_description.h"
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 namespace rt {
 class ThreadContext;

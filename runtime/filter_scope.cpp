@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "storage/field_codec.h"
 #include "text/ascii.h"
+#include "vtx/field_codec.h"
 
 namespace rt {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "storage/declaration.h"
-#include "storage/table.h"
+#include "vtx/declaration.h"
+#include "vtx/row.h"
 
 namespace rt {
 

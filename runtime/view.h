@@ -48,7 +48,7 @@
 
 #include "runtime/filter_expression.h"
 #include "runtime/filter_scope.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 // Band placement: taking and freeing slots, growing bands down and up, compaction.
 #include "storage/bands.h"
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 
 namespace vtx {
 

@@ -2,7 +2,7 @@
 // handle error for writes.
 #include "storage/block_file.h"
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 
 namespace vtx {
 

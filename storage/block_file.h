@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "storage/error_codes.h"
-#include "storage/file_io.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "storage/cipher.h"
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

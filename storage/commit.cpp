@@ -16,7 +16,6 @@
 #include <array>
 #include <tuple>
 
-#include "storage/internal_error.h"
 #include "storage/store.h"
 
 namespace vtx {

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "storage/env.h"
-#include "storage/error_codes.h"
-#include "storage/file_io.h"
 #include "storage/store.h"
+#include "vtx/env.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

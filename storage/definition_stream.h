@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "storage/descriptors.h"
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/declaration.h"
-#include "storage/error_codes.h"
-#include "storage/field_codec.h"
+#include "vtx/declaration.h"
+#include "vtx/error_codes.h"
+#include "vtx/field_codec.h"
 
 namespace vtx {
 

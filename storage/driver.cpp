@@ -1,12 +1,13 @@
 // The table handle's operations: each one runs through run(), which keeps the order of
 // first use, state check, work, end of the store's operation, flags and freeing.
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 #include <tuple>
 #include <utility>
 
 #include "storage/driver_run.h"
-#include "storage/lock_region.h"
+#include "storage/table_lock.h"
+#include "storage/table_state.h"
 #include "text/ascii.h"
 
 namespace vtx {
@@ -58,10 +59,14 @@ TableHandle::~TableHandle() {
         // A handle going away has no caller to tell; a refused unlock leaves the store
         // refusing later operations, which is what the next user sees.
         std::ignore = releaseHeldRow();
-        m_registry.transaction().leave(*this);
+        m_registry.stores().transaction().leave(*m_state);
         return;
     }
     if (flags().has(StateFlag::Open)) std::ignore = close();
+}
+
+StateFlags TableHandle::flags() const {
+    return m_state ? m_state->flags : StateFlags{};
 }
 
 // Only a dynamic index needs B, which is set while the table holds the index built.
@@ -88,11 +93,11 @@ bool TableHandle::takeMemoRequest() {
 
 ErrorCode TableHandle::firstUse() {
     if (m_state) return kOk;
-    State state;
-    if (const ErrorCode error = buildDescriptors(m_declaration, state.descriptors); error != kOk)
+    auto state = std::make_unique<State>();
+    if (const ErrorCode error = buildDescriptors(m_declaration, state->descriptors); error != kOk)
         return error;
-    m_buffer.image.resize(state.descriptors.recordLength);
-    m_buffer.memos.resize(state.descriptors.memos.size());
+    m_buffer.image.resize(state->descriptors.recordLength);
+    m_buffer.memos.resize(state->descriptors.memos.size());
     m_state = std::move(state);
     return kOk;
 }
@@ -122,7 +127,7 @@ ErrorCode TableHandle::openWork(std::uint8_t accessMode) {
     opening.options.readOnly = access == Access::ReadOnly;
     opening.options.ownerPassword = m_ownerPassword;
     if (const ErrorCode error =
-            m_registry.acquire(state.tableName, std::move(opening), state.store);
+            m_registry.stores().acquire(state.tableName, std::move(opening), state.store);
         error != kOk)
         return error;
     Store& store = *state.store->store;
@@ -152,7 +157,7 @@ ErrorCode TableHandle::closeWork() {
     OpenStore& open = *m_state->store;
     ErrorCode error = releaseHeldRow();
     if (error == kOk && m_state->flags.has(StateFlag::Locked))
-        error = open.store->unlockByte(numberLockOffset(m_state->table->number()));
+        error = TableLock(*open.store, m_state->table->number()).release();
     const ErrorCode ended = open.store->endOperation();
     if (error == kOk) error = ended;
     const bool lastUser = m_state->store.use_count() == 1;
@@ -173,7 +178,8 @@ ErrorCode TableHandle::createWork() {
         .access = Access::ReadWrite, .sharing = Sharing::DenyAll, .create = true, .options = {}};
     opening.options.ownerPassword = m_ownerPassword;
     std::shared_ptr<OpenStore> open;
-    if (const ErrorCode error = m_registry.acquire(name, std::move(opening), open); error != kOk)
+    if (const ErrorCode error = m_registry.stores().acquire(name, std::move(opening), open);
+        error != kOk)
         return error;
     const ErrorCode error = Table::create(*open->store, name.table, m_state->descriptors);
     const ErrorCode ended = open->store->endOperation();
@@ -216,13 +222,15 @@ ErrorCode TableHandle::putAtRecordNumber(std::uint32_t record) {
 // The watch of this row ends with the put, whatever its outcome. The file is held for
 // writing before the row is read, so that no other program changes it in between.
 ErrorCode TableHandle::putWork(std::uint32_t record, bool withMemos) {
-    const bool watched = std::exchange(m_state->watchedRecord, std::nullopt) == record;
-    if (const ErrorCode error = m_state->store->store->beginWrite(); error != kOk) return error;
+    const bool watched = m_state->watch.endFor(record);
+    Store& store = *m_state->store->store;
+    if (const ErrorCode error = store.beginWrite(); error != kOk) return error;
     bool locked = false;
-    if (const ErrorCode error = lockRowToChange(record, kAccessDenied, locked); error != kOk)
+    if (const ErrorCode error = m_state->hold.lockToChange(store, record, kAccessDenied, locked);
+        error != kOk)
         return error;
     const ErrorCode error = putLockedRow(record, withMemos, watched);
-    const ErrorCode unlocked = unlockChangedRow(record, locked);
+    const ErrorCode unlocked = m_state->hold.unlockChanged(store, record, locked);
     return error != kOk ? error : unlocked;
 }
 
@@ -233,7 +241,7 @@ ErrorCode TableHandle::putLockedRow(std::uint32_t record, bool withMemos, bool w
     if (const ErrorCode error = m_state->table->read(record, stored, withMemos || watched);
         error != kOk)
         return unavailableWhenGone(error);
-    if (watched && stored != m_state->watchedRow) return kRecordChangedByAnotherStation;
+    if (watched && stored != m_state->watch.row()) return kRecordChangedByAnotherStation;
     ErrorCode error = kOk;
     if (withMemos ? stored != m_buffer : stored.image != m_buffer.image)
         error = m_state->table->write(record, m_buffer, withMemos);
@@ -245,13 +253,15 @@ ErrorCode TableHandle::removeRow() {
     return run(Operation::RemoveRow, [&] {
         const std::optional<std::uint32_t> record = m_state->sequence->currentRecord();
         if (!record) return kRecordNotAvailable;
-        ErrorCode error = m_state->store->store->beginWrite();
+        Store& store = *m_state->store->store;
+        ErrorCode error = store.beginWrite();
         bool locked = false;
-        if (error == kOk) error = lockRowToChange(*record, kRecordNotAvailable, locked);
+        if (error == kOk)
+            error = m_state->hold.lockToChange(store, *record, kRecordNotAvailable, locked);
         if (error != kOk) return error;
         error = m_state->table->remove(*record);
         if (error == kOk) m_state->sequence->clearCurrent();
-        const ErrorCode unlocked = unlockChangedRow(*record, locked);
+        const ErrorCode unlocked = m_state->hold.unlockChanged(store, *record, locked);
         return error != kOk ? unavailableWhenGone(error) : unlocked;
     });
 }

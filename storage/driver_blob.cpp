@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "storage/driver.h"
 #include "storage/driver_run.h"
 #include "storage/memo_chunks.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "storage/driver.h"
 #include "storage/driver_run.h"
 #include "storage/record_keys.h"
 #include "storage/table_transfer.h"
 #include "text/ascii.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {
@@ -55,7 +55,8 @@ ErrorCode TableHandle::copyOrRename(std::string_view target, bool rename) {
     std::string from;
     std::string to;
     if (const ErrorCode error = wholeFilePaths(trimmed, from, to); error != kOk) return error;
-    return rename ? m_registry.renameFile(from, to) : m_registry.copyFile(from, to);
+    return rename ? m_registry.stores().renameFile(from, to)
+                  : m_registry.stores().copyFile(from, to);
 }
 
 ErrorCode TableHandle::wholeFilePaths(std::string_view trimmed, std::string& from,
@@ -88,11 +89,13 @@ ErrorCode TableHandle::transferTableWork(const TableName& source, const TableNam
         .access = Access::ReadWrite, .sharing = Sharing::DenyNone, .create = false, .options = {}};
     opening.options.ownerPassword = m_ownerPassword;
     std::shared_ptr<OpenStore> sourceStore;
-    if (const ErrorCode error = m_registry.acquire(source, opening, sourceStore); error != kOk)
+    if (const ErrorCode error = m_registry.stores().acquire(source, opening, sourceStore);
+        error != kOk)
         return error;
     opening.create = true;
     std::shared_ptr<OpenStore> targetStore;
-    if (const ErrorCode error = m_registry.acquire(target, opening, targetStore); error != kOk)
+    if (const ErrorCode error = m_registry.stores().acquire(target, opening, targetStore);
+        error != kOk)
         return error;
 
     Store& from = *sourceStore->store;

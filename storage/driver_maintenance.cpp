@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "storage/driver.h"
 #include "storage/driver_run.h"
 #include "storage/table_catalog.h"
 #include "text/ascii.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {
@@ -106,7 +106,8 @@ ErrorCode TableHandle::removeTableWork() {
         .access = Access::ReadWrite, .sharing = Sharing::DenyNone, .create = false, .options = {}};
     opening.options.ownerPassword = m_ownerPassword;
     std::shared_ptr<OpenStore> open;
-    if (const ErrorCode error = m_registry.acquire(name, std::move(opening), open); error != kOk)
+    if (const ErrorCode error = m_registry.stores().acquire(name, std::move(opening), open);
+        error != kOk)
         return error;
     Store& store = *open->store;
     ErrorCode error = Table::drop(store, name.table);
@@ -122,7 +123,7 @@ ErrorCode TableHandle::removeTableWork() {
     if (!tables.empty() || open.use_count() > 1) return kOk;
     const std::string path = open->path;
     open.reset();  // closes the file
-    return m_registry.removeFile(path);
+    return m_registry.stores().removeFile(path);
 }
 
 // --- Driver commands -------------------------------------------------------------------

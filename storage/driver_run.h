@@ -3,7 +3,8 @@
 // operations.
 #pragma once
 
-#include "storage/driver.h"
+#include "storage/table_state.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 
@@ -34,13 +35,15 @@ template <typename ReadInto>
 ErrorCode TableHandle::readRow(ReadInto&& read) {
     const LockClock::time_point start = m_registry.env().now();
     const bool withMemos = takeMemoRequest();
-    std::optional<HoldRequest> hold;
-    bool watch = false;
-    if (const ErrorCode error = startRead(hold, watch); error != kOk) return error;
+    const std::optional<RowHold::Request> hold = m_state->hold.takeRequest();
+    const bool watch = m_state->watch.startRead();
+    if (const ErrorCode error = releaseHeldRow(); error != kOk) return error;
     if (!hold) return finishRead(read(m_buffer, withMemos), withMemos, watch);
     Row row = m_buffer;
     ErrorCode error = read(row, withMemos);
-    if (error == kOk) error = holdRow(row, withMemos, *hold, start);
+    if (error == kOk)
+        error = m_state->hold.lock(m_registry.env(), *m_state->store->store, *m_state->sequence,
+                                   row, withMemos, *hold, start);
     if (error == kOk) m_buffer = std::move(row);
     return finishRead(error, withMemos, watch);
 }

@@ -1,7 +1,7 @@
 // The table handle's appends, regets, moves without reading, saved positions, counts and
 // duplicate tests: like every operation, each one runs through run().
-#include "storage/driver.h"
 #include "storage/driver_run.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 

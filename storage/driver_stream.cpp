@@ -2,8 +2,8 @@
 // adds do not pay four flushes each. The pages stay in the cache, changed, until the
 // operation that reaches 40 commits them, or flush does; meanwhile the store keeps the
 // writer's header lock, and other programs wait.
-#include "storage/driver.h"
 #include "storage/driver_run.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {

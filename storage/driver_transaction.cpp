@@ -5,39 +5,36 @@
 //
 // A transaction keeps each file's writer lock from begin to its end: the store gives it up
 // only when it leaves the transaction (store.h).
-#include "storage/driver.h"
 #include "storage/driver_run.h"
+#include "storage/table_state.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 
 ErrorCode TableHandle::beginTransaction() {
     return run(Operation::BeginTransaction,
-               [&] { return m_registry.transaction().join(*this, m_state->store); });
+               [&] { return m_registry.stores().transaction().join(*m_state, m_state->store); });
 }
 
 ErrorCode TableHandle::beginTransaction(std::uint32_t lockTimeoutSeconds) {
     return run(Operation::BeginTransaction, [&] {
-        return m_registry.transaction().join(*this, m_state->store,
-                                             limitOfSeconds(lockTimeoutSeconds));
+        return m_registry.stores().transaction().join(*m_state, m_state->store,
+                                                      limitOfSeconds(lockTimeoutSeconds));
     });
 }
 
 // Without T there is no transaction to end: the state rules make both do nothing.
 ErrorCode TableHandle::commitTransaction() {
     return run(Operation::Commit, [&] {
-        return m_registry.transaction().commit(m_registry.transactionControlFile());
+        return m_registry.stores().transaction().commit(m_registry.transactionControlFile());
     });
 }
 
 ErrorCode TableHandle::rollbackTransaction() {
     return run(Operation::Rollback, [&] {
-        m_registry.transaction().rollback();
+        m_registry.stores().transaction().rollback();
         return kOk;
     });
-}
-
-void TableHandle::transactionEnded() {
-    if (m_state) m_state->flags = m_state->flags.without(StateFlag::Transaction);
 }
 
 }  // namespace vtx

@@ -2,7 +2,7 @@
 //
 // Failures the store has no number of its own for keep the numbers of the original platform
 // (300 plus its code): disk full 339, write fault 329, anything unknown 391.
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 #include <cerrno>
 

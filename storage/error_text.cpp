@@ -1,6 +1,6 @@
 // The table of error texts: the file layer's own numbers, then 300 plus an operating-system
 // error number.
-#include "storage/error_text.h"
+#include "vtx/error_text.h"
 
 #include <algorithm>
 #include <iterator>

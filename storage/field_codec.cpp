@@ -1,5 +1,5 @@
 // The field types' byte forms.
-#include "storage/field_codec.h"
+#include "vtx/field_codec.h"
 
 #include <algorithm>
 #include <cassert>

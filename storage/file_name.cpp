@@ -1,5 +1,5 @@
 // Completing table names and finding their files whatever the case of the last component.
-#include "storage/file_name.h"
+#include "vtx/file_name.h"
 
 #include <algorithm>
 #include <vector>

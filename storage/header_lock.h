@@ -16,8 +16,8 @@
 #include <optional>
 
 #include "storage/block_file.h"
-#include "storage/error_codes.h"
 #include "storage/lock_wait.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

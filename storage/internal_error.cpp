@@ -1,7 +1,7 @@
 // The process-wide handler of internal consistency failures.
-#include "storage/internal_error.h"
-
 #include <utility>
+
+#include "storage/internal_check.h"
 
 namespace vtx {
 

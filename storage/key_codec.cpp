@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "storage/field_codec.h"
+#include "vtx/field_codec.h"
 
 namespace vtx {
 

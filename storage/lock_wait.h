@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "storage/env.h"
-#include "storage/error_codes.h"
+#include "vtx/env.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

@@ -23,7 +23,7 @@
 
 #include "storage/byte_order.h"
 #include "storage/file_header.h"
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 
 namespace vtx {
 

@@ -29,13 +29,11 @@
 #include <string_view>
 
 #include "storage/cursor.h"
-#include "storage/error_codes.h"
 #include "storage/store.h"
 #include "storage/table.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
-
-enum class Direction { Forward, Backward };
 
 // One per open table. Key numbers name keys of the table; a built dynamic index is walked
 // through the entries the table holds for it in memory. Reads fill the caller's record

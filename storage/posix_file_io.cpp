@@ -39,7 +39,7 @@
 #include <limits>
 #include <thread>
 
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

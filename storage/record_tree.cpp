@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 
 namespace vtx {
 

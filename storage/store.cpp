@@ -6,7 +6,7 @@
 #include <new>
 
 #include "storage/ciphered_file.h"
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 #include "storage/lock_region.h"
 
 namespace vtx {

@@ -43,16 +43,16 @@
 #include "storage/bands.h"
 #include "storage/block_file.h"
 #include "storage/cursor.h"
-#include "storage/env.h"
-#include "storage/error_codes.h"
 #include "storage/file_header.h"
-#include "storage/file_io.h"
 #include "storage/header_lock.h"
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 #include "storage/page_cache.h"
 #include "storage/record_keys.h"
 #include "storage/record_tree.h"
 #include "storage/shadow_area.h"
+#include "vtx/env.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

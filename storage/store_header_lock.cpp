@@ -9,7 +9,7 @@
 // Under deny write, commit phase 2 and the writes of a recovery hold the writer's lock.
 #include <tuple>
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 #include "storage/store.h"
 
 namespace vtx {

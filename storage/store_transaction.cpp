@@ -15,7 +15,7 @@
 // stands, and the pending changes are dropped.
 #include <tuple>
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 #include "storage/store.h"
 
 namespace vtx {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "storage/env.h"
+#include "vtx/env.h"
 
 namespace vtx {
 

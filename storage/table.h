@@ -30,20 +30,9 @@
 #include "storage/key_codec.h"
 #include "storage/record_keys.h"
 #include "storage/store.h"
+#include "vtx/row.h"
 
 namespace vtx {
-
-// A row as the table layer hands it over: the row image and one value per memo (a text
-// memo padded with spaces to its size, a blob as long as it is).
-struct Row {
-    std::string image;
-    std::vector<std::string> memos;
-
-    bool operator==(const Row&) const = default;
-};
-
-// Selects the rows a dynamic index is built from.
-using RowFilter = std::function<bool(const Row&)>;
 
 // A dynamic index as built: the key with the components it was given, and its entries,
 // held in memory only, as record key (as a stored entry would have it) -> record number.

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "storage/descriptors.h"
-#include "storage/error_codes.h"
 #include "storage/store.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "storage/open_stores.h"
 #include "storage/record_keys.h"
 #include "storage/store.h"
-#include "storage/store_registry.h"
 
 namespace vtx {
 namespace {

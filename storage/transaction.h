@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "storage/control_file.h"
-#include "storage/error_codes.h"
 #include "storage/lock_wait.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "storage/file_header.h"
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "storage/ciphered_file.h"
-#include "storage/error_text.h"
-#include "storage/file_name.h"
 #include "storage/record_keys.h"
 #include "text/ascii.h"
+#include "vtx/error_text.h"
+#include "vtx/file_name.h"
 
 namespace vtx::tool {
 

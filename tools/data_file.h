@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/file_io.h"
 #include "storage/store.h"
 #include "storage/table.h"
 #include "storage/table_catalog.h"
 #include "tools/owner_password.h"
+#include "vtx/file_io.h"
 
 namespace vtx::tool {
 

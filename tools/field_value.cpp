@@ -6,9 +6,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "storage/field_codec.h"
 #include "text/ascii.h"
 #include "text/windows1252.h"
+#include "vtx/field_codec.h"
 
 namespace vtx::tool {
 

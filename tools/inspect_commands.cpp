@@ -4,12 +4,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "storage/error_text.h"
 #include "storage/record_keys.h"
 #include "storage/verify.h"
 #include "tools/commands.h"
 #include "tools/data_file.h"
 #include "tools/row_json.h"
+#include "vtx/error_text.h"
 
 namespace vtx::tool {
 

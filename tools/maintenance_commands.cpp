@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "storage/error_text.h"
 #include "tools/commands.h"
 #include "tools/data_file.h"
+#include "vtx/error_text.h"
 
 namespace vtx::tool {
 

@@ -15,12 +15,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "storage/error_text.h"
 #include "text/ascii.h"
 #include "tools/commands.h"
 #include "tools/csv.h"
 #include "tools/data_file.h"
 #include "tools/row_text.h"
+#include "vtx/error_text.h"
 
 namespace vtx::tool {
 

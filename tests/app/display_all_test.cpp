@@ -7,9 +7,9 @@
 #include "app/file_use.h"
 #include "app/text_field.h"
 #include "runtime/key_codes.h"
-#include "storage/driver.h"
 #include "tests/app/program_fixture.h"
 #include "ui/display_all_window.h"
+#include "vtx/driver.h"
 
 namespace app {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/data_dictionary.h"
-#include "storage/internal_error.h"
 #include "storage/verify.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
+#include "vtx/internal_error.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "app/file_use.h"
 #include "app/text_field.h"
 #include "runtime/message_box.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace app {
 namespace {

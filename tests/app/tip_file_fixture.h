@@ -9,10 +9,10 @@
 
 #include "app/decimal_field.h"
 #include "app/text_field.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "text/ascii.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace app::test {
 

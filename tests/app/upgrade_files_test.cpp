@@ -20,12 +20,12 @@
 #include "app/text_field.h"
 #include "platform/headless/headless_window.h"
 #include "runtime/program.h"
-#include "storage/driver.h"
 #include "tests/app/program_fixture.h"
 #include "tests/app/recording_window_system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "ui/progress_window.h"
+#include "vtx/driver.h"
 
 namespace app {
 namespace {

@@ -14,11 +14,11 @@
 #include "runtime/key_codes.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "ui/browse_passwords_window.h"
 #include "ui/select_users_window.h"
 #include "ui/update_passwords_window.h"
+#include "vtx/store_registry.h"
 
 namespace browse::test {
 namespace {

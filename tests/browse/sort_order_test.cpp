@@ -8,10 +8,10 @@
 #include "app/data_dictionary.h"
 #include "app/text_field.h"
 #include "browse/browse_engine.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "ui/browse_users_window.h"
 #include "ui/update_browse_controls.h"
+#include "vtx/store_registry.h"
 
 namespace browse::test {
 namespace {

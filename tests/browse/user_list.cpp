@@ -5,7 +5,7 @@
 #include "app/text_field.h"
 #include "browse/user_lists.h"
 #include "runtime/program.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 namespace browse::test {
 

@@ -8,10 +8,10 @@
 
 #include "app/data_dictionary.h"
 #include "app/text_field.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "tests/browse/user_list.h"
 #include "ui/update_browse_controls.h"
+#include "vtx/store_registry.h"
 
 namespace browse::test {
 

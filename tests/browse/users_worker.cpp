@@ -9,7 +9,7 @@
 #include "app/data_files.h"
 #include "app/owner_password_settings.h"
 #include "app/text_field.h"
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 int main(int argc, char** argv) {
     const std::string command = argc >= 4 ? argv[2] : "";

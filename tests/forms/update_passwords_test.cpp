@@ -18,11 +18,11 @@
 #include "app/text_field.h"
 #include "runtime/clock.h"
 #include "runtime/program.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "text/ascii.h"
 #include "ui/update_passwords_window.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace forms {
 namespace {

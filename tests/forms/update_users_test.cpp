@@ -12,10 +12,10 @@
 #include "app/file_use.h"
 #include "app/text_field.h"
 #include "runtime/program.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "ui/update_users_window.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace forms {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/data_dictionary.h"
-#include "storage/file_name.h"
-#include "storage/store_registry.h"
 #include "tests/fuzz/fuzz_password.h"
+#include "vtx/file_name.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::fuzz {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/driver.h"
 #include "storage/table_catalog.h"
 #include "tests/fuzz/program_files.h"
 #include "tests/support/memory_disk_env.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "storage/driver.h"
 #include "tests/fuzz/program_files.h"
 #include "tests/fuzz/seed_files.h"
 #include "tests/support/memory_disk_env.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {

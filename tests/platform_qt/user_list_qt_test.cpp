@@ -15,10 +15,10 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "runtime/runtime.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/temp_dir.h"
 #include "ui/update_browse_controls.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace rt::qt::test {
 namespace {

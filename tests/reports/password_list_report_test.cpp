@@ -15,11 +15,11 @@
 #include "app/text_field.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
-#include "storage/store_registry.h"
 #include "tests/app/program_fixture.h"
 #include "ui/progress_window.h"
 #include "ui/report_preview_window.h"
 #include "ui/select_users_window.h"
+#include "vtx/store_registry.h"
 
 namespace reports::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "storage/declaration.h"
-#include "storage/driver.h"
-#include "storage/error_codes.h"
 #include "storage/memo_chunks.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
+#include "vtx/declaration.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/driver.h"
-#include "storage/error_codes.h"
-#include "storage/file_io.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/lock_probe.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 namespace {

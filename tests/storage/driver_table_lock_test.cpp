@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "storage/driver.h"
-#include "storage/error_codes.h"
 #include "storage/lock_region.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

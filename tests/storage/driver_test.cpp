@@ -3,7 +3,7 @@
 // puts that change nothing, the bytes and name answers, rows surviving a close, moves and
 // saved positions, the maintenance operations, removing, copying and renaming tables and files,
 // and the driver commands.
-#include "storage/driver.h"
+#include "vtx/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/declaration.h"
-#include "storage/error_codes.h"
-#include "storage/store_registry.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
 #include "text/ascii.h"
+#include "vtx/declaration.h"
+#include "vtx/error_codes.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "storage/declaration.h"
-#include "storage/driver.h"
-#include "storage/error_codes.h"
 #include "storage/table_catalog.h"
 #include "tests/support/declaration_builders.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "text/ascii.h"
+#include "vtx/declaration.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

@@ -1,5 +1,5 @@
 // Error texts: the file layer's numbers, the operating-system range, and numbers without one.
-#include "storage/error_text.h"
+#include "vtx/error_text.h"
 
 #include <gtest/gtest.h>
 

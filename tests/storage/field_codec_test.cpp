@@ -1,6 +1,6 @@
 // The field types' byte forms: where a string's characters lie, what a blank value is, and
 // writing characters back within a field's capacity.
-#include "storage/field_codec.h"
+#include "vtx/field_codec.h"
 
 #include <gtest/gtest.h>
 

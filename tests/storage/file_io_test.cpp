@@ -1,7 +1,7 @@
 // FileIo: the contract that the POSIX file and the in-memory disk both keep (whole reads and
 // writes, end of file, truncation, locks between handles, sharing modes), the faults of the
 // in-memory disk, and the translation of errno values into the store's error numbers.
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "storage/error_codes.h"
 #include "tests/support/fault_file_io.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

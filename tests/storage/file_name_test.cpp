@@ -1,6 +1,6 @@
 // Table names: completion of the file part, the table part, the names refused, the name an
 // open table reports, and finding an existing file whatever the case of its last component.
-#include "storage/file_name.h"
+#include "vtx/file_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "storage/error_codes.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

@@ -12,12 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "storage/driver.h"
-#include "storage/error_codes.h"
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 #include "storage/lock_region.h"
 #include "storage/store.h"
-#include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -25,6 +22,9 @@
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
 namespace {

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "storage/driver.h"
-#include "storage/error_codes.h"
-#include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
 namespace {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "storage/driver.h"
 #include "tests/support/child_process.h"
 #include "tests/support/shared_table.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/driver.h"
 
 namespace vtx {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/internal_error.h"
+#include "storage/internal_check.h"
 
 namespace vtx {
 namespace {

@@ -1,6 +1,6 @@
 // The store registry: names that reach one file share one store, opened as its first user
 // asked; the file is closed when the last user lets go; failed opens leave nothing open.
-#include "storage/store_registry.h"
+#include "vtx/store_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "storage/error_codes.h"
-#include "storage/file_name.h"
+#include "storage/open_stores.h"
 #include "tests/support/fault_file_io.h"
 #include "tests/support/memory_disk_env.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_name.h"
 
 namespace vtx {
 namespace {
@@ -50,11 +51,11 @@ protected:
 
 TEST_F(StoreRegistryMemoryTest, NamesOfOneIdentityShareTheFirstOpenersStore) {
     std::shared_ptr<OpenStore> first, second;
-    ASSERT_EQ(
-        m_registry.acquire(nameIn(m_dir, "list\\!users"), creating(Sharing::DenyAll, "a"), first),
-        kOk);
-    ASSERT_EQ(m_registry.acquire(nameIn(m_dir, "List.Vtx\\!tips"), creating(Sharing::DenyNone, "b"),
-                                 second),
+    ASSERT_EQ(m_registry.stores().acquire(nameIn(m_dir, "list\\!users"),
+                                          creating(Sharing::DenyAll, "a"), first),
+              kOk);
+    ASSERT_EQ(m_registry.stores().acquire(nameIn(m_dir, "List.Vtx\\!tips"),
+                                          creating(Sharing::DenyNone, "b"), second),
               kOk);
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->sharing, Sharing::DenyAll);
@@ -64,8 +65,8 @@ TEST_F(StoreRegistryMemoryTest, NamesOfOneIdentityShareTheFirstOpenersStore) {
 TEST_F(StoreRegistryMemoryTest, ClosesTheFileWhenTheLastUserLetsGo) {
     const TableName name = nameIn(m_dir, "list");
     std::shared_ptr<OpenStore> first, second;
-    ASSERT_EQ(m_registry.acquire(name, creating(Sharing::DenyAll), first), kOk);
-    ASSERT_EQ(m_registry.acquire(name, creating(Sharing::DenyAll), second), kOk);
+    ASSERT_EQ(m_registry.stores().acquire(name, creating(Sharing::DenyAll), first), kOk);
+    ASSERT_EQ(m_registry.stores().acquire(name, creating(Sharing::DenyAll), second), kOk);
 
     first.reset();
     EXPECT_FALSE(nobodyHasOpen(m_disk, name.path));
@@ -73,21 +74,21 @@ TEST_F(StoreRegistryMemoryTest, ClosesTheFileWhenTheLastUserLetsGo) {
     EXPECT_TRUE(nobodyHasOpen(m_disk, name.path));
 
     // The next user opens the file afresh, as it asks.
-    ASSERT_EQ(m_registry.acquire(name, creating(Sharing::DenyWrite), first), kOk);
+    ASSERT_EQ(m_registry.stores().acquire(name, creating(Sharing::DenyWrite), first), kOk);
     EXPECT_EQ(first->sharing, Sharing::DenyWrite);
 }
 
 TEST_F(StoreRegistryMemoryTest, AFailedOpenLeavesNothingOpen) {
     const TableName missing = nameIn(m_dir, "missing");
     std::shared_ptr<OpenStore> open;
-    EXPECT_EQ(m_registry.acquire(missing, StoreOpening{}, open), kFileNotFound);
+    EXPECT_EQ(m_registry.stores().acquire(missing, StoreOpening{}, open), kFileNotFound);
     EXPECT_EQ(open, nullptr);
-    EXPECT_EQ(m_registry.acquire(missing, creating(), open), kOk);
+    EXPECT_EQ(m_registry.stores().acquire(missing, creating(), open), kOk);
 
     const TableName damaged = nameIn(m_dir, "damaged");
     m_disk.setContents(damaged.path, std::vector<std::uint8_t>(600, 'x'));
     std::shared_ptr<OpenStore> refused;
-    EXPECT_EQ(m_registry.acquire(damaged, StoreOpening{}, refused), kInvalidDataFile);
+    EXPECT_EQ(m_registry.stores().acquire(damaged, StoreOpening{}, refused), kInvalidDataFile);
     EXPECT_EQ(refused, nullptr);
     EXPECT_TRUE(nobodyHasOpen(m_disk, damaged.path));
 }
@@ -97,7 +98,7 @@ TEST(StoreRegistryTest, NamesThatReachOneFileShareOneStore) {
     const TempDir dir;
     StoreRegistry registry;
     std::shared_ptr<OpenStore> original;
-    ASSERT_EQ(registry.acquire(nameIn(dir, "list"), creating(), original), kOk);
+    ASSERT_EQ(registry.stores().acquire(nameIn(dir, "list"), creating(), original), kOk);
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "LIST.VTX"));  // created upper-cased
 
     std::filesystem::create_symlink(dir.path() / "LIST.VTX", dir.path() / "alias.vtx");
@@ -105,7 +106,8 @@ TEST(StoreRegistryTest, NamesThatReachOneFileShareOneStore) {
     for (const char* name : {"LIST.vtx\\!users", "alias", "Twin.VTX"}) {
         SCOPED_TRACE(name);
         std::shared_ptr<OpenStore> other;
-        ASSERT_EQ(registry.acquire(nameIn(dir, name), creating(Sharing::DenyAll), other), kOk);
+        ASSERT_EQ(registry.stores().acquire(nameIn(dir, name), creating(Sharing::DenyAll), other),
+                  kOk);
         EXPECT_EQ(other, original);
     }
 }
@@ -116,8 +118,8 @@ TEST(StoreRegistryTest, DirectoriesDifferingInCaseHoldTwoFiles) {
     std::filesystem::create_directory(dir.path() / "DATA");
     StoreRegistry registry;
     std::shared_ptr<OpenStore> lower, upper;
-    ASSERT_EQ(registry.acquire(nameIn(dir, "data/list"), creating(), lower), kOk);
-    ASSERT_EQ(registry.acquire(nameIn(dir, "DATA/list"), creating(), upper), kOk);
+    ASSERT_EQ(registry.stores().acquire(nameIn(dir, "data/list"), creating(), lower), kOk);
+    ASSERT_EQ(registry.stores().acquire(nameIn(dir, "DATA/list"), creating(), upper), kOk);
     EXPECT_EQ(lower->identity, upper->identity);
     EXPECT_NE(lower, upper);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "DATA" / "LIST.VTX"));

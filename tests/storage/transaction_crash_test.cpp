@@ -13,13 +13,13 @@
 #include <tuple>
 #include <vector>
 
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/fault_file_io.h"
 #include "tests/support/memory_disk_env.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
 namespace {

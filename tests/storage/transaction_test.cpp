@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "storage/control_file.h"
-#include "storage/driver.h"
+#include "storage/open_stores.h"
 #include "storage/record_keys.h"
-#include "storage/store_registry.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/driver_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TransactionTest, CommitWritesBothFilesTogether) {
     EXPECT_EQ(storedNames(m_alphaDeclaration), Names{"a1"}) << "nothing before the commit";
     EXPECT_EQ(storedNames(m_betaDeclaration), Names{"b1"});
 
-    m_registry.transaction().setClock([] { return 1'700'000'000u; });
+    m_registry.stores().transaction().setClock([] { return 1'700'000'000u; });
     ASSERT_EQ(m_alpha.commitTransaction(), kOk);
     EXPECT_EQ(storedNames(m_alphaDeclaration), (Names{"a1", "a2", "a3"}));
     EXPECT_EQ(storedNames(m_betaDeclaration), (Names{"b1", "b2"}));
@@ -198,7 +199,7 @@ TEST_F(TransactionTest, NumbersSkipThoseTheControlFileLists) {
     std::string answer;
     ASSERT_EQ(m_alpha.sendCommand("TCF=" + controlFile, answer), kOk);
     ASSERT_NO_FATAL_FAILURE(listNumbers(controlFile, {500, 501}));
-    m_registry.transaction().setClock([] { return 500u; });
+    m_registry.stores().transaction().setClock([] { return 500u; });
 
     ASSERT_NO_FATAL_FAILURE(beginBoth());
     ASSERT_EQ(addNames(m_alpha, {"a2"}), kOk);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/internal_error.h"
 #include "storage/store.h"
 #include "tests/support/store_fixture.h"
+#include "vtx/internal_error.h"
 
 namespace vtx {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "storage/driver.h"
-#include "storage/error_codes.h"
 #include "tests/support/committed_rows.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/two_programs_fixture.h"
+#include "vtx/driver.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 namespace {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "storage/declaration.h"
 #include "storage/descriptors.h"
-#include "storage/file_name.h"
 #include "storage/positioning.h"
 #include "storage/store.h"
-#include "storage/store_registry.h"
 #include "storage/table.h"
+#include "vtx/declaration.h"
+#include "vtx/file_name.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::test {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/declaration.h"
+#include "vtx/declaration.h"
 
 namespace vtx::test {
 

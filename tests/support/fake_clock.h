@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "storage/env.h"
+#include "vtx/env.h"
 
 namespace vtx::test {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "storage/file_io.h"
 #include "storage/lock_region.h"
+#include "vtx/file_io.h"
 
 namespace vtx::test {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "storage/env.h"
 #include "tests/support/fault_file_io.h"
+#include "vtx/env.h"
 
 namespace vtx::test {
 

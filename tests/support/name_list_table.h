@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "storage/declaration.h"
 #include "storage/table.h"
 #include "tests/support/declaration_builders.h"
 #include "text/ascii.h"
+#include "vtx/declaration.h"
 
 namespace vtx::test {
 

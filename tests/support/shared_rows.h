@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/declaration.h"
 #include "storage/table.h"
+#include "vtx/declaration.h"
 
 namespace vtx::test {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/shared_rows.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::test {
 

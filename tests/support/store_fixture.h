@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "storage/error_codes.h"
 #include "storage/store.h"
 #include "storage/verify.h"
 #include "tests/support/fault_file_io.h"
+#include "vtx/error_codes.h"
 
 namespace vtx::test {
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/name_list_table.h"
 #include "tests/support/temp_dir.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::test {
 

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "app/data_dictionary.h"
-#include "storage/driver.h"
-#include "storage/store_registry.h"
 #include "tests/support/temp_dir.h"
 #include "tools/commands.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace vtx::tool {
 namespace {

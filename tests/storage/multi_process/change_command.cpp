@@ -2,10 +2,10 @@
 // once.
 #include <string>
 
-#include "storage/driver.h"
 #include "tests/storage/multi_process/worker_commands.h"
 #include "tests/storage/multi_process/worker_steps.h"
 #include "tests/support/shared_table.h"
+#include "vtx/driver.h"
 
 namespace vtx::worker {
 

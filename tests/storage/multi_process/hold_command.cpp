@@ -4,10 +4,10 @@
 #include <string>
 #include <thread>
 
-#include "storage/driver.h"
 #include "tests/storage/multi_process/worker_commands.h"
 #include "tests/storage/multi_process/worker_steps.h"
 #include "tests/support/shared_table.h"
+#include "vtx/driver.h"
 
 namespace vtx::worker {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "storage/driver.h"
 #include "tests/storage/multi_process/worker_commands.h"
 #include "tests/storage/multi_process/worker_steps.h"
 #include "tests/support/shared_table.h"
+#include "vtx/driver.h"
 
 namespace vtx::worker {
 

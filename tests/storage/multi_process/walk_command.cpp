@@ -7,10 +7,10 @@
 #include <string>
 #include <tuple>
 
-#include "storage/driver.h"
-#include "storage/error_text.h"
 #include "tests/storage/multi_process/worker_commands.h"
 #include "tests/support/shared_table.h"
+#include "vtx/driver.h"
+#include "vtx/error_text.h"
 
 namespace vtx::worker {
 

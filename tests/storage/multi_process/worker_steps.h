@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "storage/error_codes.h"
-#include "storage/error_text.h"
+#include "vtx/error_codes.h"
+#include "vtx/error_text.h"
 
 namespace vtx::worker {
 

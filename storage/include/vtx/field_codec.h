@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "storage/declaration.h"
+#include "vtx/declaration.h"
 
 namespace vtx {
 

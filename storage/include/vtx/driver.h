@@ -20,7 +20,8 @@
 //   3. The record buffer belongs to the caller and outlives the per-table state; reads fill
 //      it only when they succeed.
 //   4. A held row's byte of the lock region is locked by this table's store exactly while
-//      heldRow names it; puts and removals lock the row they change for their duration.
+//      the state's hold names it; puts and removals lock the row they change for their
+//      duration.
 //
 //   access mode bits   meaning
 //   0-1                0 read only, 1 write only, 2 (or 3) read and write
@@ -35,17 +36,18 @@
 #include <string>
 #include <string_view>
 
-#include "storage/declaration.h"
-#include "storage/descriptors.h"
-#include "storage/driver_state.h"
-#include "storage/error_codes.h"
-#include "storage/file_name.h"
-#include "storage/lock_wait.h"
-#include "storage/positioning.h"
-#include "storage/store_registry.h"
-#include "storage/table.h"
+#include "vtx/declaration.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_name.h"
+#include "vtx/row.h"
+#include "vtx/state_flags.h"
+#include "vtx/store_registry.h"
 
 namespace vtx {
+
+// The store's own types the handle's private parts name.
+enum class Operation : int;
+class Store;
 
 // Read and write, deny none: how the program opens its tables.
 inline constexpr std::uint8_t kReadWriteDenyNone = 0x42;
@@ -54,7 +56,7 @@ inline constexpr std::uint8_t kReadWriteDenyNone = 0x42;
 inline constexpr std::uint32_t kBlobSizeProperty = 31929;
 inline constexpr std::uint32_t kBlobHandleProperty = 31894;
 
-class TableHandle : private TransactionMember {
+class TableHandle {
 public:
     // The declaration and the registry must outlive the handle. Relative file names are
     // completed against currentDirectory, which must be absolute.
@@ -69,7 +71,7 @@ public:
 
     // The record buffer that adds and puts write and reads fill.
     Row& buffer() { return m_buffer; }
-    StateFlags flags() const { return m_state ? m_state->flags : StateFlags{}; }
+    StateFlags flags() const;
 
     // Opening, creating and closing. Open gives 2 when the file or the table is missing.
     ErrorCode open(std::uint8_t accessMode = kReadWriteDenyNone);
@@ -217,30 +219,10 @@ public:
     ErrorCode sendCommand(std::string_view command, std::string& answer);
 
 private:
-    // A hold asked for the next read: its time-out in seconds, none for no limit.
-    struct HoldRequest {
-        std::optional<std::uint32_t> timeoutSeconds;
-    };
-
-    // Per-table state, from first use until an operation frees it.
-    struct State {
-        TableDescriptors descriptors;
-        StateFlags flags;
-        std::uint8_t accessMode = 0;
-        TableName tableName;  // of the last open
-        std::shared_ptr<OpenStore> store;
-        std::unique_ptr<Table> table;
-        std::unique_ptr<Sequence> sequence;
-        bool rowRead = false;  // a row has been read since the table was opened
-        bool fullBuild = false;
-        bool noMemoRequested = false;              // for the next read
-        bool readWithoutMemos = false;             // the current row
-        std::optional<HoldRequest> holdRequested;  // for the next read
-        std::optional<std::uint32_t> heldRow;
-        bool watchRequested = false;  // for the next read
-        std::optional<std::uint32_t> watchedRecord;
-        Row watchedRow;  // the watched row as read, with its memos
-    };
+    // The per-table state, from first use until an operation frees it: the open store,
+    // table and sequence, the state flags, and the held row, watched row and transaction
+    // collaborators (storage/table_state.h).
+    struct State;
 
     // Runs one operation through the steps above; key is the key the operation uses.
     template <typename Work>
@@ -250,30 +232,17 @@ private:
     ErrorCode checkRules(Operation operation, std::optional<std::uint8_t> key, bool& quiet) const;
     // The buffer's value of a blob, or null when the number names no blob.
     std::string* blobValue(std::uint8_t blob);
-    // Tries the table lock until it is granted or the time-out (none: no limit) has passed.
-    ErrorCode lockTableWork(std::optional<std::uint32_t> timeoutSeconds);
     // Whether the operation ends without committing, as stream mode lets it.
     bool defersCommit(Operation operation) const;
-    void transactionEnded() override;
     // Whether the next read loads memos; takes up the no-memo request.
     bool takeMemoRequest();
     // Every read: read(row, withMemos) fills the row of the record it reads; the requests
     // for the next read (no memos, hold, watch) apply to it (driver_run.h).
     template <typename ReadInto>
     ErrorCode readRow(ReadInto&& read);
-    // Ends the previous read's hold and watch and takes up the requests for this one.
-    ErrorCode startRead(std::optional<HoldRequest>& hold, bool& watch);
-    // Locks the row just read into row, reading it again until the lock is granted; on each
-    // refusal the store's operation ends so that the holder can go on.
-    ErrorCode holdRow(Row& row, bool withMemos, const HoldRequest& hold,
-                      LockClock::time_point start);
     // Notes a successful read for bytes and put, and keeps a watched row as read.
     ErrorCode finishRead(ErrorCode error, bool withMemos, bool watch);
     ErrorCode releaseHeldRow();
-    // The row lock of a put or removal: kept when this table holds the row, else taken
-    // (refused: the error given); released at the end with any hold of that row.
-    ErrorCode lockRowToChange(std::uint32_t record, ErrorCode refused, bool& locked);
-    ErrorCode unlockChangedRow(std::uint32_t record, bool locked);
 
     ErrorCode firstUse();
     ErrorCode parseName(TableName& out) const;
@@ -304,7 +273,7 @@ private:
     std::string m_fileName;       // trailing spaces removed
     std::string m_ownerPassword;  // trailing spaces removed; empty: none
     Row m_buffer;
-    std::optional<State> m_state;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace vtx

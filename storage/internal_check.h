@@ -1,13 +1,9 @@
-// Internal consistency failures of the store.
-//
-// Each check that can fail carries a fixed number (the "vtxbt line"). A failed check calls
-// the one installed handler. The program's handler shows the runtime error box and ends
-// the process with status 2; the default handler, used by tools and tests, returns, and
-// the store then fails the operation with 36 "Invalid Data File" and refuses further
-// operations until it is reopened. A damaged file therefore never crashes a tool.
+// The store's consistency checks: the fixed number of each check that can fail, and how a
+// failed one is reported to the installed handler (vtx/internal_error.h) and then unwinds
+// the operation, which fails with 36 "Invalid Data File".
 #pragma once
 
-#include <functional>
+#include "vtx/internal_error.h"
 
 namespace vtx {
 
@@ -42,21 +38,6 @@ inline constexpr int kReadRefused = 2274;
 inline constexpr int kWriteLength = 2283;
 inline constexpr int kUnlockRefused = 2358;
 }  // namespace internal
-
-using InternalErrorHandler = std::function<void(int number)>;
-
-// Installs the handler for every store of the process and returns the previous one.
-InternalErrorHandler setInternalErrorHandler(InternalErrorHandler handler);
-
-// While an object of this class lives, failed checks on this thread skip the handler and
-// only fail the operation.
-class QuietInternalErrors {
-public:
-    QuietInternalErrors();
-    ~QuietInternalErrors();
-    QuietInternalErrors(const QuietInternalErrors&) = delete;
-    QuietInternalErrors& operator=(const QuietInternalErrors&) = delete;
-};
 
 // Thrown inside the store after the handler returned; caught at the store's interface.
 struct InternalError {

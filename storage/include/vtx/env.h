@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_io.h"
+#include "vtx/file_io.h"
 
 namespace vtx {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "storage/error_codes.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

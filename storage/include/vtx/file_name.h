@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/env.h"
-#include "storage/error_codes.h"
+#include "vtx/env.h"
+#include "vtx/error_codes.h"
 
 namespace vtx {
 

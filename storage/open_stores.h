@@ -1,4 +1,5 @@
-// One open store per physical data file, shared by every table opened on that file.
+// The store registry's inside (vtx/store_registry.h): one open store per physical data
+// file, shared by every table opened on that file.
 //
 // acquire() hands out shared ownership of an OpenStore; the file and its store are opened by
 // the first acquire and closed when the last owner lets go. The first opener's access,
@@ -33,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "storage/env.h"
-#include "storage/error_codes.h"
-#include "storage/file_io.h"
-#include "storage/file_name.h"
 #include "storage/store.h"
 #include "storage/transaction.h"
+#include "vtx/env.h"
+#include "vtx/error_codes.h"
+#include "vtx/file_io.h"
+#include "vtx/file_name.h"
 
 namespace vtx {
 
@@ -58,10 +59,10 @@ struct StoreOpening {
     StoreOptions options;
 };
 
-class StoreRegistry {
+class OpenStores {
 public:
     // env must outlive the registry.
-    explicit StoreRegistry(Env& env = systemEnv());
+    explicit OpenStores(Env& env);
 
     Env& env() { return m_env; }
 
@@ -79,9 +80,7 @@ public:
     // Copies a data file's bytes to `to`, replacing a file of that name, and flushes them.
     ErrorCode copyFile(const std::string& from, const std::string& to);
 
-    // The transaction control file named by the last "TCF=" command (or the program's
-    // settings), for every table; empty: VORTANEX.TCF next to a transaction's first file.
-    // Markers record the name as it is given.
+    // The transaction control file, as the registry's (vtx/store_registry.h).
     void setTransactionControlFile(std::string name);
     std::string transactionControlFile();
 
