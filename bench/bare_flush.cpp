@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "vtx/env.h"
+
 namespace vtx::bench {
 
 namespace {
@@ -14,7 +16,7 @@ BareFlushFile::BareFlushFile(const std::string& path) : m_block(kBlockBytes, 0x5
     OpenRequest request;
     request.path = path;
     request.create = true;
-    if (const int osError = openPosixFile(request, m_file); osError != 0)
+    if (const int osError = systemEnv().openFile(request, m_file); osError != 0)
         throw std::runtime_error("cannot open " + path + ": errno " + std::to_string(osError));
 }
 

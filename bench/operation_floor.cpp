@@ -8,6 +8,7 @@
 #include "storage/ciphered_file.h"
 #include "storage/file_header.h"
 #include "storage/lock_region.h"
+#include "vtx/env.h"
 
 namespace vtx::bench {
 
@@ -15,7 +16,7 @@ OperationFloor::OperationFloor(const std::string& path, std::string_view ownerPa
     OpenRequest request;
     request.path = path;
     std::unique_ptr<FileIo> file;
-    if (const int osError = openPosixFile(request, file); osError != 0)
+    if (const int osError = systemEnv().openFile(request, file); osError != 0)
         throw std::runtime_error("cannot open " + path + ": errno " + std::to_string(osError));
     m_file = withOwnerPassword(std::move(file), ownerPassword);
 }

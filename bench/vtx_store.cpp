@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "vtx/env.h"
 #include "vtx/file_io.h"
 
 namespace vtx::bench {
@@ -19,7 +20,7 @@ std::unique_ptr<Store> openStoreFile(const std::string& path, bool durableFlush)
     request.create = true;
     request.durableFlush = durableFlush;
     std::unique_ptr<FileIo> file;
-    if (const int osError = openPosixFile(request, file); osError != 0)
+    if (const int osError = systemEnv().openFile(request, file); osError != 0)
         throw std::runtime_error("cannot open " + path + ": errno " + std::to_string(osError));
     std::unique_ptr<Store> store;
     require(Store::open(std::move(file), StoreOptions{}, store), "open");

@@ -7,6 +7,7 @@
 #include "storage/ciphered_file.h"
 #include "storage/record_keys.h"
 #include "text/ascii.h"
+#include "vtx/env.h"
 #include "vtx/error_text.h"
 #include "vtx/file_name.h"
 
@@ -20,7 +21,7 @@ std::unique_ptr<FileIo> openFile(const std::string& path, FileMode mode, std::os
         .access = mode == FileMode::Read ? Access::ReadOnly : Access::ReadWrite,
         .sharing = mode == FileMode::Read ? Sharing::DenyNone : Sharing::DenyWrite};
     std::unique_ptr<FileIo> file;
-    if (const int error = openPosixFile(request, file); error != 0) {
+    if (const int error = systemEnv().openFile(request, file); error != 0) {
         err << "vtxtool: cannot open " << path << ": " << std::generic_category().message(error)
             << '\n';
         return nullptr;
