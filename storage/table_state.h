@@ -25,7 +25,7 @@
 
 namespace vtx {
 
-struct TableHandle::State : TransactionMember {
+struct TableHandle::State final : TransactionMember {
     TableDescriptors descriptors;
     StateFlags flags;
     std::uint8_t accessMode = 0;
