@@ -25,8 +25,10 @@
 // seconds. After the timing, each read benchmark runs once more in a child process of its own
 // (peak_memory.h), which gives its peak resident memory beside that of an idle child.
 //
-// (0) also times what every operation of ours makes the system do (operation_floor.h): the
-// summary ends with the least each read could take with those calls alone.
+// (0) also times what every operation of ours makes the system do (operation_floor.h), and
+// each read of ours runs once more with its system calls counted and timed where they are
+// made (counting_env.h): the summary ends with the least each read could take with those
+// calls alone.
 //
 // --quick leaves out the file of 1,000,000 entries (about ten minutes to build) and makes the
 // bulk adds 10,000. Every run ends with the ratios ours/SQLite (below 1 means ours is faster)
@@ -48,6 +50,7 @@
 
 #include "bench/bare_flush.h"
 #include "bench/bench_run.h"
+#include "bench/counting_env.h"
 #include "bench/entry_values.h"
 #include "bench/operation_floor.h"
 #include "bench/password_file.h"
@@ -253,6 +256,24 @@ std::vector<double> readFirstPages(const Engine& engine, const std::filesystem::
     return samples;
 }
 
+// What one read of ours asks of the file system (counting_env.h), per row of a walk or per
+// page, by benchmark name.
+std::map<std::string, SystemCalls>& systemCalls() {
+    static std::map<std::string, SystemCalls> counted;
+    return counted;
+}
+
+// Counts the calls of one read of ours from a fresh open, the open itself only when it is
+// part of what is timed; read answers how many rows or pages it read.
+void countSystemCalls(const Comparison& comparison, const std::filesystem::path& dir, bool withOpen,
+                      const std::function<std::size_t(PasswordFile&)>& read) {
+    CountingEnv env;
+    const auto file = openDriverPasswordFile(dir, BulkMode::Stream, env);
+    const SystemCalls opened = withOpen ? SystemCalls{} : env.counted();
+    const auto units = static_cast<double>(read(*file));
+    systemCalls()[benchmarkName(comparison, kOurs)] = (env.counted() - opened) / units;
+}
+
 double sum(const std::vector<double>& values) {
     double total = 0;
     for (const double value : values)
@@ -388,6 +409,10 @@ void runWalk(benchmark::State& state, const Comparison& comparison, const Engine
         reportSamples(state, results(), comparison, engine.name, samples,
                       sum(samples) * static_cast<double>(kDurableAddCount / kUserCount));
     }
+    if (engine.name == kOurs)
+        countSystemCalls(comparison, dir, false, [&](PasswordFile& file) {
+            return file.readUserEntries(key, userAt(0), SIZE_MAX);
+        });
     measurePeak(comparison, engine.name, {"walk", engine.name, dir.string(), std::to_string(key)});
 }
 
@@ -398,6 +423,11 @@ void runPageRead(benchmark::State& state, const Comparison& comparison, const En
         const std::vector<double> samples = readFirstPages(engine, dir, kPageReads);
         reportSamples(state, results(), comparison, engine.name, samples, sum(samples));
     }
+    if (engine.name == kOurs)
+        countSystemCalls(comparison, dir, true, [&](PasswordFile& file) {
+            file.readUserEntries(kKeyService, userAt(0), kPageRows);
+            return std::size_t{1};
+        });
     measurePeak(comparison, engine.name, {"page", engine.name, dir.string()});
 }
 
@@ -444,7 +474,8 @@ std::optional<double> printPeaks(const Comparison& comparison) {
 }
 
 // The least each read could take with its operations' system calls alone, against SQLite:
-// a walk makes one operation per row, a first page one to open, one to start and one per row.
+// a walk makes one operation per row, a first page one to open, one to start and one per row;
+// then the system calls each read of ours made, timed in place.
 void printFloors() {
     const auto floor = results().seconds(benchmarkName(kOperationFloor, kOurs));
     if (!floor) return;
@@ -456,6 +487,15 @@ void printFloors() {
         std::printf("%s: %zu operation(s), at least %.2f %s = %.2f x %s\n", comparison.label,
                     operations, least * comparison.unitsPerSecond, comparison.unit, least / *sqlite,
                     kSqliteEngines[0].c_str());
+        const auto counted = systemCalls().find(benchmarkName(comparison, kOurs));
+        if (counted == systemCalls().end()) return;
+        const SystemCalls& calls = counted->second;
+        std::printf(
+            "  system calls in place: %.1f reads (%.1f KiB), %.1f lock calls, %.1f opens "
+            "take %.2f %s = %.2f x %s\n",
+            calls.reads, calls.bytesRead / 1024, calls.locks, calls.opens,
+            calls.seconds * comparison.unitsPerSecond, comparison.unit, calls.seconds / *sqlite,
+            kSqliteEngines[0].c_str());
     };
     for (const Walk& walk : kWalks)
         printFloor(walk.comparison, 1);

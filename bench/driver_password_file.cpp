@@ -23,8 +23,9 @@ namespace {
 
 class DriverPasswordFile final : public PasswordFile {
 public:
-    DriverPasswordFile(const std::filesystem::path& directory, BulkMode bulk)
+    DriverPasswordFile(const std::filesystem::path& directory, BulkMode bulk, Env& env)
         : m_declaration(travoken::passwordsDeclaration(benchOwnerPasswords())),
+          m_registry(env),
           m_table(m_declaration, m_registry, directory),
           m_bulk(bulk) {
         ErrorCode opened = m_table.open();
@@ -81,8 +82,8 @@ private:
 }  // namespace
 
 std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
-                                                     BulkMode bulk) {
-    return std::make_unique<DriverPasswordFile>(directory, bulk);
+                                                     BulkMode bulk, Env& env) {
+    return std::make_unique<DriverPasswordFile>(directory, bulk, env);
 }
 
 void createSingleUserFile(const std::filesystem::path& directory, const std::string& user) {

@@ -12,6 +12,7 @@
 
 #include "app/data_dictionary.h"
 #include "bench/entry_workload.h"
+#include "vtx/env.h"
 
 namespace vtx::bench {
 
@@ -38,9 +39,11 @@ enum class BulkMode { Stream, Transaction };
 travoken::OwnerPasswords benchOwnerPasswords();
 
 // The program's password file (its own declaration, enciphered) in directory, created with
-// its table when missing, through a table handle on a registry of its own.
+// its table when missing, through a table handle on a registry of its own, which asks the
+// operating system through env.
 std::unique_ptr<PasswordFile> openDriverPasswordFile(const std::filesystem::path& directory,
-                                                     BulkMode bulk = BulkMode::Stream);
+                                                     BulkMode bulk = BulkMode::Stream,
+                                                     Env& env = systemEnv());
 
 // The program's Users file in directory, holding `user` alone without a login password, so
 // that the user picker takes that user at once. Failures throw std::runtime_error.
