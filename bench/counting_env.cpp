@@ -8,12 +8,12 @@ namespace vtx::bench {
 
 namespace {
 
+// Adds the call's time to seconds.
 template <typename Call>
-int timed(SystemCalls& counted, Call&& call) {
+int timed(double& seconds, Call&& call) {
     const auto start = std::chrono::steady_clock::now();
     const int result = call();
-    counted.seconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 
@@ -26,23 +26,27 @@ public:
              std::size_t& bytesRead) override {
         ++m_counted.reads;
         const int result =
-            timed(m_counted, [&] { return m_file->read(offset, buffer, bytesRead); });
+            timed(m_counted.seconds, [&] { return m_file->read(offset, buffer, bytesRead); });
         m_counted.bytesRead += static_cast<double>(bytesRead);
         return result;
     }
     int write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-        return m_file->write(offset, data);
+        ++m_counted.writes;
+        return timed(m_counted.seconds, [&] { return m_file->write(offset, data); });
     }
     int truncate(std::uint64_t length) override { return m_file->truncate(length); }
-    int flush() override { return m_file->flush(); }
+    int flush() override {
+        ++m_counted.flushes;
+        return timed(m_counted.flushSeconds, [&] { return m_file->flush(); });
+    }
     int size(std::uint64_t& length) override { return m_file->size(length); }
     int lock(std::uint64_t offset, std::uint64_t length) override {
         ++m_counted.locks;
-        return timed(m_counted, [&] { return m_file->lock(offset, length); });
+        return timed(m_counted.seconds, [&] { return m_file->lock(offset, length); });
     }
     int unlock(std::uint64_t offset, std::uint64_t length) override {
         ++m_counted.locks;
-        return timed(m_counted, [&] { return m_file->unlock(offset, length); });
+        return timed(m_counted.seconds, [&] { return m_file->unlock(offset, length); });
     }
 
 private:
@@ -52,19 +56,36 @@ private:
 
 }  // namespace
 
+SystemCalls SystemCalls::operator+(const SystemCalls& more) const {
+    return {opens + more.opens,
+            reads + more.reads,
+            bytesRead + more.bytesRead,
+            locks + more.locks,
+            seconds + more.seconds,
+            flushes + more.flushes,
+            flushSeconds + more.flushSeconds};
+}
+
 SystemCalls SystemCalls::operator-(const SystemCalls& before) const {
-    return {opens - before.opens, reads - before.reads, bytesRead - before.bytesRead,
-            locks - before.locks, seconds - before.seconds};
+    return {opens - before.opens,
+            reads - before.reads,
+            bytesRead - before.bytesRead,
+            locks - before.locks,
+            seconds - before.seconds,
+            flushes - before.flushes,
+            flushSeconds - before.flushSeconds};
 }
 
 SystemCalls SystemCalls::operator/(double units) const {
-    return {opens / units, reads / units, bytesRead / units, locks / units, seconds / units};
+    return {opens / units, reads / units,   bytesRead / units, writes / units,
+            locks / units, seconds / units, flushes / units,   flushSeconds / units};
 }
 
 int CountingEnv::openFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) {
     ++m_counted.opens;
     std::unique_ptr<FileIo> opened;
-    const int result = timed(m_counted, [&] { return ForwardingEnv::openFile(request, opened); });
+    const int result =
+        timed(m_counted.seconds, [&] { return ForwardingEnv::openFile(request, opened); });
     if (result == 0) file = std::make_unique<CountingFile>(std::move(opened), m_counted);
     return result;
 }

@@ -95,6 +95,8 @@ constexpr Comparison kAddsOverFlushes{"(1) paired", "1_adds_over_flushes",
                                       "against flushes right after it",
                                       "ratio", 1};
 constexpr std::size_t kPairedFlushes = 100;
+// Durable adds of ours run once more with their flushes timed in place.
+constexpr std::size_t kCountedAdds = 100;
 constexpr Comparison kStreamAdds{"(2)", "2_stream_adds", "adds in stream mode / one transaction",
                                  "us/add", 1e6};
 
@@ -263,15 +265,40 @@ std::map<std::string, SystemCalls>& systemCalls() {
     return counted;
 }
 
-// Counts the calls of one read of ours from a fresh open, the open itself only when it is
-// part of what is timed; read answers how many rows or pages it read.
+// Counts the calls of a read of ours, repeated from a fresh open each time, the open itself
+// only when it is part of what is timed; read answers how many rows or pages it read.
 void countSystemCalls(const Comparison& comparison, const std::filesystem::path& dir, bool withOpen,
-                      const std::function<std::size_t(PasswordFile&)>& read) {
+                      std::size_t repeats, const std::function<std::size_t(PasswordFile&)>& read) {
     CountingEnv env;
-    const auto file = openDriverPasswordFile(dir, BulkMode::Stream, env);
-    const SystemCalls opened = withOpen ? SystemCalls{} : env.counted();
-    const auto units = static_cast<double>(read(*file));
-    systemCalls()[benchmarkName(comparison, kOurs)] = (env.counted() - opened) / units;
+    SystemCalls opening;  // the calls of the opens, when they are not counted
+    std::size_t units = 0;
+    for (std::size_t repeat = 0; repeat < repeats; ++repeat) {
+        const SystemCalls before = env.counted();
+        const auto file = openDriverPasswordFile(dir, BulkMode::Stream, env);
+        if (!withOpen) opening = opening + (env.counted() - before);
+        units += read(*file);
+    }
+    systemCalls()[benchmarkName(comparison, kOurs)] =
+        (env.counted() - opening) / static_cast<double>(units);
+}
+
+// The flushes of kCountedAdds durable adds of ours into a new file, timed where the commits
+// make them, and as many bare flushes right after them.
+void countDurableAddFlushes(const std::vector<PasswordEntry>& entries) {
+    TempDir dir;
+    CountingEnv env;
+    {
+        const auto file = openDriverPasswordFile(dir.path(), BulkMode::Stream, env);
+        const SystemCalls opened = env.counted();
+        for (std::size_t i = 0; i < kCountedAdds; ++i)
+            file->add(entries[i]);
+        systemCalls()[benchmarkName(kDurableAdds, kOurs)] =
+            (env.counted() - opened) / static_cast<double>(kCountedAdds);
+    }
+    BareFlushFile flushes(dir.file("bare"));
+    const double perFlush =
+        secondsOf([&] { flushes.writeAndFlush(kPairedFlushes); }) / kPairedFlushes;
+    results().recordSeconds(benchmarkName(kBareFlush, "paired with counted adds"), perFlush);
 }
 
 double sum(const std::vector<double>& values) {
@@ -378,6 +405,7 @@ void runDurableAdds(benchmark::State& state, const Comparison& comparison, const
         }
         loadedDirs().try_emplace({engine.name, kDurableAddCount}, std::move(dir));
     }
+    if (engine.name == kOurs) countDurableAddFlushes(entries);
 }
 
 // The bulk load is timed; the bytes on disk are counted once the file is closed.
@@ -410,7 +438,7 @@ void runWalk(benchmark::State& state, const Comparison& comparison, const Engine
                       sum(samples) * static_cast<double>(kDurableAddCount / kUserCount));
     }
     if (engine.name == kOurs)
-        countSystemCalls(comparison, dir, false, [&](PasswordFile& file) {
+        countSystemCalls(comparison, dir, false, 1, [&](PasswordFile& file) {
             return file.readUserEntries(key, userAt(0), SIZE_MAX);
         });
     measurePeak(comparison, engine.name, {"walk", engine.name, dir.string(), std::to_string(key)});
@@ -424,7 +452,7 @@ void runPageRead(benchmark::State& state, const Comparison& comparison, const En
         reportSamples(state, results(), comparison, engine.name, samples, sum(samples));
     }
     if (engine.name == kOurs)
-        countSystemCalls(comparison, dir, true, [&](PasswordFile& file) {
+        countSystemCalls(comparison, dir, true, kPageReads, [&](PasswordFile& file) {
             file.readUserEntries(kKeyService, userAt(0), kPageRows);
             return std::size_t{1};
         });
@@ -518,6 +546,16 @@ void printSummary() {
     std::printf("(1) ours per add / (4 x bare flush): %.2f from the medians; batch by batch:\n",
                 perAdd && perFlush ? *perAdd / (4 * *perFlush) : 0.0);
     printTimes(measured, kAddsOverFlushes, kOurs, {});
+    const auto counted = systemCalls().find(benchmarkName(kDurableAdds, kOurs));
+    const auto pairedFlush =
+        measured.seconds(benchmarkName(kBareFlush, "paired with counted adds"));
+    if (counted != systemCalls().end() && pairedFlush)
+        std::printf(
+            "(1) flushes in place: %.1f per add take %.2f us = %.2f x (4 x bare flush of "
+            "%.2f us); its %.1f writes and other calls %.2f us\n",
+            counted->second.flushes, counted->second.flushSeconds * 1e6,
+            counted->second.flushSeconds / (4 * *pairedFlush), *pairedFlush * 1e6,
+            counted->second.writes, counted->second.seconds * 1e6);
     targets.add("(1) durable add, ours / (4 x bare flush), paired",
                 measured.seconds(benchmarkName(kAddsOverFlushes, kOurs)), "<=", 1.2);
     targets.add("(1) durable add," + vsSqlite, ratioToSqlite(kDurableAdds), "<=", 1.0);
