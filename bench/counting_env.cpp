@@ -2,6 +2,7 @@
 #include "bench/counting_env.h"
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace vtx::bench {
@@ -54,31 +55,31 @@ private:
     SystemCalls& m_counted;
 };
 
+// Every field of the two, combined by op.
+template <typename Op>
+SystemCalls combine(const SystemCalls& a, const SystemCalls& b, Op op) {
+    return {.opens = op(a.opens, b.opens),
+            .reads = op(a.reads, b.reads),
+            .bytesRead = op(a.bytesRead, b.bytesRead),
+            .writes = op(a.writes, b.writes),
+            .locks = op(a.locks, b.locks),
+            .seconds = op(a.seconds, b.seconds),
+            .flushes = op(a.flushes, b.flushes),
+            .flushSeconds = op(a.flushSeconds, b.flushSeconds)};
+}
+
 }  // namespace
 
 SystemCalls SystemCalls::operator+(const SystemCalls& more) const {
-    return {opens + more.opens,
-            reads + more.reads,
-            bytesRead + more.bytesRead,
-            locks + more.locks,
-            seconds + more.seconds,
-            flushes + more.flushes,
-            flushSeconds + more.flushSeconds};
+    return combine(*this, more, std::plus<>());
 }
 
 SystemCalls SystemCalls::operator-(const SystemCalls& before) const {
-    return {opens - before.opens,
-            reads - before.reads,
-            bytesRead - before.bytesRead,
-            locks - before.locks,
-            seconds - before.seconds,
-            flushes - before.flushes,
-            flushSeconds - before.flushSeconds};
+    return combine(*this, before, std::minus<>());
 }
 
 SystemCalls SystemCalls::operator/(double units) const {
-    return {opens / units, reads / units,   bytesRead / units, writes / units,
-            locks / units, seconds / units, flushes / units,   flushSeconds / units};
+    return combine(*this, {}, [units](double value, double) { return value / units; });
 }
 
 int CountingEnv::openFile(const OpenRequest& request, std::unique_ptr<FileIo>& file) {
