@@ -95,8 +95,6 @@ constexpr Comparison kAddsOverFlushes{"(1) paired", "1_adds_over_flushes",
                                       "against flushes right after it",
                                       "ratio", 1};
 constexpr std::size_t kPairedFlushes = 100;
-// Durable adds of ours run once more with their flushes timed in place.
-constexpr std::size_t kCountedAdds = 100;
 constexpr Comparison kStreamAdds{"(2)", "2_stream_adds", "adds in stream mode / one transaction",
                                  "us/add", 1e6};
 
@@ -282,25 +280,6 @@ void countSystemCalls(const Comparison& comparison, const std::filesystem::path&
         (env.counted() - opening) / static_cast<double>(units);
 }
 
-// The flushes of kCountedAdds durable adds of ours into a new file, timed where the commits
-// make them, and as many bare flushes right after them.
-void countDurableAddFlushes(const std::vector<PasswordEntry>& entries) {
-    TempDir dir;
-    CountingEnv env;
-    {
-        const auto file = openDriverPasswordFile(dir.path(), BulkMode::Stream, env);
-        const SystemCalls opened = env.counted();
-        for (std::size_t i = 0; i < kCountedAdds; ++i)
-            file->add(entries[i]);
-        systemCalls()[benchmarkName(kDurableAdds, kOurs)] =
-            (env.counted() - opened) / static_cast<double>(kCountedAdds);
-    }
-    BareFlushFile flushes(dir.file("bare"));
-    const double perFlush =
-        secondsOf([&] { flushes.writeAndFlush(kPairedFlushes); }) / kPairedFlushes;
-    results().recordSeconds(benchmarkName(kBareFlush, "paired with counted adds"), perFlush);
-}
-
 double sum(const std::vector<double>& values) {
     double total = 0;
     for (const double value : values)
@@ -382,7 +361,13 @@ void runDurableAdds(benchmark::State& state, const Comparison& comparison, const
     for (auto _ : state) {
         auto dir = std::make_unique<TempDir>();
         {
-            const auto file = engine.open(dir->path());
+            // Ours counts its system calls as it goes (counting_env.h): two clock readings
+            // a call, against the hundreds of microseconds of an add.
+            CountingEnv counting;
+            const auto file = engine.name == kOurs
+                                  ? openDriverPasswordFile(dir->path(), BulkMode::Stream, counting)
+                                  : engine.open(dir->path());
+            const SystemCalls opened = counting.counted();
             TempDir flushDir;
             BareFlushFile flushes(flushDir.file("bare"));
             std::vector<double> samples;
@@ -402,10 +387,12 @@ void runDurableAdds(benchmark::State& state, const Comparison& comparison, const
             }
             reportSamples(state, results(), comparison, engine.name, samples,
                           sum(samples) * static_cast<double>(perBatch));
+            if (engine.name == kOurs)
+                systemCalls()[benchmarkName(comparison, kOurs)] =
+                    (counting.counted() - opened) / static_cast<double>(entries.size());
         }
         loadedDirs().try_emplace({engine.name, kDurableAddCount}, std::move(dir));
     }
-    if (engine.name == kOurs) countDurableAddFlushes(entries);
 }
 
 // The bulk load is timed; the bytes on disk are counted once the file is closed.
@@ -547,15 +534,13 @@ void printSummary() {
                 perAdd && perFlush ? *perAdd / (4 * *perFlush) : 0.0);
     printTimes(measured, kAddsOverFlushes, kOurs, {});
     const auto counted = systemCalls().find(benchmarkName(kDurableAdds, kOurs));
-    const auto pairedFlush =
-        measured.seconds(benchmarkName(kBareFlush, "paired with counted adds"));
-    if (counted != systemCalls().end() && pairedFlush)
+    if (counted != systemCalls().end() && perFlush)
         std::printf(
-            "(1) flushes in place: %.1f per add take %.2f us = %.2f x (4 x bare flush of "
-            "%.2f us); its %.1f writes and other calls %.2f us\n",
+            "(1) flushes in place: %.1f per add take %.2f us = %.2f x (4 x bare flush); "
+            "its %.1f writes and other calls %.2f us\n",
             counted->second.flushes, counted->second.flushSeconds * 1e6,
-            counted->second.flushSeconds / (4 * *pairedFlush), *pairedFlush * 1e6,
-            counted->second.writes, counted->second.seconds * 1e6);
+            counted->second.flushSeconds / (4 * *perFlush), counted->second.writes,
+            counted->second.seconds * 1e6);
     targets.add("(1) durable add, ours / (4 x bare flush), paired",
                 measured.seconds(benchmarkName(kAddsOverFlushes, kOurs)), "<=", 1.2);
     targets.add("(1) durable add," + vsSqlite, ratioToSqlite(kDurableAdds), "<=", 1.0);
