@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "storage/driver_run.h"
-#include "storage/table_lock.h"
 #include "storage/table_state.h"
 #include "text/ascii.h"
 
@@ -157,7 +156,7 @@ ErrorCode TableHandle::closeWork() {
     OpenStore& open = *m_state->store;
     ErrorCode error = releaseHeldRow();
     if (error == kOk && m_state->flags.has(StateFlag::Locked))
-        error = TableLock(*open.store, m_state->table->number()).release();
+        error = m_state->tableLock().release();
     const ErrorCode ended = open.store->endOperation();
     if (error == kOk) error = ended;
     const bool lastUser = m_state->store.use_count() == 1;

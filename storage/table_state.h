@@ -1,7 +1,7 @@
 // A table handle's per-table state (vtx/driver.h), from the handle's first use until an
 // operation frees it. It owns what an open table needs: the open store, the table and its
-// sequence, and the collaborators that keep the held row, the watched row and the table's
-// part in the program's transaction.
+// sequence, and the collaborators that keep the held row, the watched row, the table lock and
+// the table's part in the program's transaction.
 //
 // Invariants:
 //   1. store, table and sequence are set exactly while flags has O.
@@ -20,6 +20,7 @@
 #include "storage/row_hold.h"
 #include "storage/row_watch.h"
 #include "storage/table.h"
+#include "storage/table_lock.h"
 #include "storage/transaction.h"
 #include "vtx/driver.h"
 
@@ -39,6 +40,9 @@ struct TableHandle::State final : TransactionMember {
     bool readWithoutMemos = false;  // the current row
     RowHold hold;
     RowWatch watch;
+
+    // The open table's lock against other programs.
+    TableLock tableLock() { return TableLock(*store->store, table->number()); }
 
     // The transaction ended, for every table in it.
     void transactionEnded() override { flags = flags.without(StateFlag::Transaction); }
