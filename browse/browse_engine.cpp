@@ -87,7 +87,7 @@ rt::Task<void> BrowseEngine::run() {
 // record read back by its number is the row's record only when its key still gives the same
 // position.
 bool BrowseEngine::getHighlighted() {
-    if (m_page.empty()) return true;
+    if (m_page.empty()) return false;
     const int line = list().selectedLine();
     if (line >= 1 && line <= static_cast<int>(m_page.size())) m_currentRow = line;
     const PageRow& row = m_page[m_currentRow - 1];
@@ -100,6 +100,7 @@ bool BrowseEngine::getHighlighted() {
 }
 
 rt::Task<bool> BrowseEngine::highlightedForAction() {
+    if (m_page.empty()) co_return false;
     if (getHighlighted()) co_return true;
     const rt::MessageBox box{
         "The highlighted record of the " + std::string(app::label(m_layout.file)) +

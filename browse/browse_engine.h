@@ -69,10 +69,10 @@ protected:
     // The page, the highlighted record and the routines the hooks use.
     bool pageEmpty() const noexcept { return m_page.empty(); }
     // Reads the highlighted row's record again into the buffer, under watch; false when it is
-    // no longer there as the row shows it. True for an empty page.
+    // no longer there as the row shows it, and for an empty page (nothing is read then).
     bool getHighlighted();
-    // getHighlighted() for an action: when the record has gone, tells the user, rebuilds the
-    // page and answers false.
+    // getHighlighted() for an action: false for an empty page, whose actions do nothing; when
+    // the record has gone, tells the user, rebuilds the page and answers false.
     rt::Task<bool> highlightedForAction();
     // The page starts at the first record whose step field is at or after `value`.
     void locate(const std::string& value);
@@ -118,6 +118,8 @@ private:
     void checkSortOrder();
     void buildStepTable();
     void restoreRangeValues();
+    // The range field's value of the highlighted row; blank for an empty page.
+    std::string highlightedRange();
     void rowToRecord();
     PageRow recordToRow();
     void showPage();

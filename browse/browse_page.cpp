@@ -210,8 +210,8 @@ void BrowseEngine::checkSortOrder() {
     const bool changed = m_order != m_previousOrder;
     OrderState& state = orderState();
     const std::optional<Range>& range = order().range;
-    if (range && changed && !range->follows)
-        state.value = app::textField(m_context, m_layout.file, range->field).value();
+    // Taken from the page, not the buffer: the buffer may hold what another window typed.
+    if (range && changed && !range->follows) state.value = highlightedRange();
     // A list that follows another file's field starts again from its first record whenever
     // that field has changed since it was last applied, also when its order is chosen again.
     if (range && range->follows)
@@ -229,7 +229,7 @@ void BrowseEngine::checkSortOrder() {
     }
     // The highlighted record as it is now; when it has gone, its key values as the row holds
     // them, so that the page is rebuilt where it was.
-    if (!getHighlighted()) rowToRecord();
+    if (!m_page.empty() && !getHighlighted()) rowToRecord();
     resetView();
     const bool fromFirst = m_previousOrder == 0 ? m_request != rt::CallSelect : resetRequired;
     if (fromFirst) {
@@ -275,16 +275,23 @@ void BrowseEngine::buildStepTable() {
     steps = textSteps(ends[0], ends[1], width);
 }
 
+// Only the current order's value: another order's may since have been changed on purpose
+// (a user picked while the URL tab shows).
 void BrowseEngine::restoreRangeValues() {
-    for (std::size_t i = 0; i < m_orders.size(); ++i) {
-        const std::optional<Range>& range = m_layout.orders[i].range;
-        if (!range || !m_orders[i].used) continue;
-        if (range->follows)
-            app::textField(m_context, range->follows->file, range->follows->field)
-                .set(m_orders[i].value);
-        else
-            m_orders[i].value = m_orders[i].applied;
-    }
+    const std::optional<Range>& range = order().range;
+    OrderState& state = orderState();
+    if (!range || !state.used) return;
+    if (range->follows)
+        app::textField(m_context, range->follows->file, range->follows->field).set(state.value);
+    else
+        state.value = state.applied;
+}
+
+std::string BrowseEngine::highlightedRange() {
+    if (m_page.empty()) return {};
+    const int line = list().selectedLine();
+    const int row = line >= 1 && line <= static_cast<int>(m_page.size()) ? line : m_currentRow;
+    return m_page[row - 1].range;
 }
 
 void BrowseEngine::rowToRecord() {

@@ -31,11 +31,11 @@ namespace us = travoken::users;
 namespace field = ui::browse_passwords;
 using app::DataFile;
 
-// The window's popup; its items in order, separators after Delete, Copy Service and Filter
-// Clipboard.
-constexpr std::string_view kWindowPopup =
-    "&Insert|&Change|&Delete|-|Copy &Name|Copy &Password|Copy &URL|Copy No&tes|"
-    "Copy &More Notes|Copy &Service|-|&Filter Clipboard|-|Display &All";
+// The window's popup after its first three items (Insert, Change, Delete), with separators
+// after Delete, Copy Service and Filter Clipboard.
+constexpr std::string_view kWindowPopupCopies =
+    "-|Copy &Name|Copy &Password|Copy &URL|Copy No&tes|Copy &More Notes|Copy &Service|-|"
+    "&Filter Clipboard|-|Display &All";
 // The buttons the popup's first nine items press.
 constexpr int kPopupButtons[] = {field::Insert,    field::Change,        field::Delete,
                                  field::CopyName,  field::CopyPassword,  field::CopyUrl,
@@ -149,8 +149,13 @@ private:
     }
 
     // The highlighted entry's field goes to the clipboard as it is in the file now; a password
-    // goes as a secret, which clipboard managers keep out of their history.
+    // goes as a secret, which clipboard managers keep out of their history. An empty list has
+    // no entry to copy: the clipboard is emptied, as for a blank field.
     rt::Task<void> copy(CopiedField copied) {
+        if (pageEmpty()) {
+            app::copyToClipboard(context(), "");
+            co_return;
+        }
         const bool current = co_await highlightedForAction();
         if (!current) co_return;
         const vtx::Row& entry = app::table(context(), DataFile::Passwords).buffer();
@@ -162,8 +167,12 @@ private:
         app::copyToClipboard(context(), text, content);
     }
 
+    // Change and Delete are offered as their buttons are (not for an empty list).
     rt::Task<void> windowPopup() {
-        const int item = co_await context().popup(kWindowPopup);
+        const std::string items = (window().enabled(field::Change) ? "&Insert|&Change|&Delete|"
+                                                                   : "&Insert|~&Change|~&Delete|") +
+                                  std::string(kWindowPopupCopies);
+        const int item = co_await context().popup(items);
         if (item >= 1 && item <= static_cast<int>(std::size(kPopupButtons))) {
             window().post(rt::EventKind::Accepted, kPopupButtons[item - 1]);
         } else if (item == kFilterClipboardItem) {

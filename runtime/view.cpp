@@ -132,12 +132,18 @@ ErrorCode View::read(Direction direction) {
         m_startAtLimitEdge = false;
         if (const ErrorCode error = startFromEdge(direction); error != kOk) return done(error);
     }
-    for (;;) {
-        ErrorCode error = direction == Direction::Forward ? m_table.next() : m_table.previous();
-        if (error == kOk && m_limit && !withinLimit()) error = vtx::kRecordNotAvailable;
-        if (error == vtx::kRecordNotAvailable) m_pastEnd = direction;
-        if (error != kOk) return done(error);
-        if (!m_filter || m_filter->matches()) break;
+    // Only a limit or a filter can refuse a record, so only then is the buffer kept.
+    std::optional<vtx::Row> kept;
+    if (m_limit || m_filter) kept = m_table.buffer();
+    bool refused = false;
+    if (const ErrorCode error = readAccepted(direction, refused); error != kOk) {
+        if (refused) {
+            m_table.buffer() = std::move(*kept);
+            // A failed read of record 0 leaves the table no current row and the buffer as
+            // it is; the view's sequence goes on where it stands.
+            std::ignore = m_table.getByRecordNumber(0);
+        }
+        return done(error);
     }
     std::string position;
     const ErrorCode error =
@@ -146,6 +152,20 @@ ErrorCode View::read(Direction direction) {
     if (position.size() < kViewPositionSize) position.resize(kViewPositionSize, ' ');
     m_position = std::move(position);
     return done(kOk);
+}
+
+ErrorCode View::readAccepted(Direction direction, bool& refused) {
+    for (;;) {
+        ErrorCode error = direction == Direction::Forward ? m_table.next() : m_table.previous();
+        if (error == kOk && m_limit && !withinLimit()) {
+            refused = true;
+            error = vtx::kRecordNotAvailable;
+        }
+        if (error == vtx::kRecordNotAvailable) m_pastEnd = direction;
+        if (error != kOk) return error;
+        if (!m_filter || m_filter->matches()) return kOk;
+        refused = true;
+    }
 }
 
 // Within a limit the sequence starts at the limit's key values with the other key fields at

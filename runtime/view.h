@@ -9,8 +9,10 @@
 //
 // Reading:
 //   - next and previous read the neighbouring record for which the filter holds, skipping
-//     the others. The records skipped pass through the record buffer on the way, so after a
-//     33 the buffer holds the last record looked at, which may be one the filter refused.
+//     the others. The records skipped pass through the record buffer on the way; a read that
+//     ends without a record puts the buffer back as it was before the read and leaves the
+//     table no current row, so a record the filter or the limit refused (another user's
+//     entry, say) never stays behind for the caller to show, copy or write over.
 //   - The view stands on the record it read last, so reversing direction in the middle reads
 //     that record's neighbour the other way (next A, B, C, then previous gives B).
 //   - 33 ("Record Not Available") when no record is left that way: the view then stands past
@@ -101,6 +103,9 @@ private:
     };
 
     vtx::ErrorCode read(vtx::Direction direction);
+    // Reads the neighbouring record the limit and the filter let through; sets refused when
+    // a record they refused reached the buffer.
+    vtx::ErrorCode readAccepted(vtx::Direction direction, bool& refused);
     // Starts the table's sequence from the start of the order reading forwards, from its end
     // reading backwards; within the limit when there is one.
     vtx::ErrorCode startFromEdge(vtx::Direction direction);

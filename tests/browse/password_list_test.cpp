@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runtime/program.h"
 #include "tests/app/program_fixture.h"
 #include "ui/browse_passwords_window.h"
+#include "ui/display_all_window.h"
 #include "ui/select_users_window.h"
 #include "ui/update_passwords_window.h"
 #include "vtx/store_registry.h"
@@ -51,13 +53,15 @@ const Entry kEntries[] = {
 
 class PasswordList : public app::test::ProgramTest {
 protected:
-    void seed(const std::vector<std::string>& users) {
+    // The users, each without a login password unless `protectedUser` names them.
+    void seed(const std::vector<std::string>& users, const std::string& protectedUser = "") {
         ASSERT_EQ(m_users.create(), vtx::kOk);
         ASSERT_EQ(m_users.open(), vtx::kOk);
         for (const std::string& user : users) {
+            const std::string password = user == protectedUser ? "open sesame" : "Pass Omitted";
             setField(m_users, DataFile::Users, us::kName, user);
-            setField(m_users, DataFile::Users, us::kPassword, "Pass Omitted");
-            setField(m_users, DataFile::Users, us::kConfirmPassword, "Pass Omitted");
+            setField(m_users, DataFile::Users, us::kPassword, password);
+            setField(m_users, DataFile::Users, us::kConfirmPassword, password);
             ASSERT_EQ(m_users.add(), vtx::kOk);
         }
         ASSERT_EQ(m_entries.create(), vtx::kOk);
@@ -263,6 +267,10 @@ TEST_F(PasswordList, ADifferentUsersListThroughThePicker) {
     press(field::DifferentUser);
     choose(1);
     EXPECT_EQ(page(0), "*Garden") << "the URL tab keeps Bob";
+    // Reading past the end of Bob's entries leaves the user just chosen alone.
+    ASSERT_TRUE(win()->send({EventKind::PageDown, field::List}));
+    run();
+    EXPECT_EQ(page(0), "*Garden");
     chooseTab(field::ServiceTab);
     EXPECT_EQ(page(), "*Bank,Chat,Mail");
 }
@@ -373,6 +381,90 @@ TEST_F(PasswordList, TheClipboardEntryFollowsTheClipboard) {
     ASSERT_TRUE(win()->type(field::Clipboard, "typed here"));
     run();
     EXPECT_EQ(m_windows.clipboardText(), "typed here");
+}
+
+// Alice keeps her list behind a login password, Bob has entries and no password, Carol has
+// neither. Whatever Carol does in her empty list, and whatever Bob does in his, no entry of
+// another user reaches their page on any tab, the clipboard, a form or the disk.
+TEST_F(PasswordList, NoActionBringsAnotherUsersEntriesIntoAList) {
+    struct Case {
+        const char* action;
+        int userLine;  // 2 Bob, 3 Carol
+        std::function<void()> act;
+    };
+    const auto popup = [this](int item) {
+        return [this, item] {
+            m_windows.choosePopup(item);
+            ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
+            run();
+        };
+    };
+    const Case cases[] = {
+        {"every copy button", 3,
+         [this] {
+             for (const int button : {field::CopyName, field::CopyPassword, field::CopyUrl,
+                                      field::CopyNotes, field::CopyMoreNotes, field::CopyService}) {
+                 press(button);
+                 EXPECT_EQ(m_windows.clipboardText(), "") << "copy button " << button;
+             }
+         }},
+        {"popup Copy Password", 3, popup(5)},
+        {"popup Display All", 3, popup(11)},
+        {"popup Change", 3, popup(2)},
+        {"popup Delete", 3, popup(3)},
+        {"row popup Change", 3,
+         [this] {
+             m_windows.choosePopup(2);
+             ASSERT_TRUE(win()->clickMouse(field::List, rt::key::MouseRight));
+             run();
+         }},
+        {"URL tab, then Name tab", 3,
+         [this] {
+             chooseTab(field::UrlTab);
+             chooseTab(field::NameTab);
+         }},
+        {"a scroll past the start, then the URL tab", 2,
+         [this] {
+             ASSERT_TRUE(win()->send({EventKind::ScrollUp, field::List}));
+             run();
+             ASSERT_TRUE(win()->send({EventKind::ScrollBottom, field::List}));
+             run();
+             ASSERT_TRUE(win()->send({EventKind::PageDown, field::List}));
+             run();
+         }},
+        {"Alice typed into Display All's User field, then the URL tab", 2,
+         [this] {
+             m_windows.choosePopup(11);
+             ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
+             run();
+             rt::headless::HeadlessWindow* all = window("DISPLAYALL$WINDOW");
+             ASSERT_NE(all, nullptr);
+             ASSERT_TRUE(all->edit(ui::display_all::User, "Alice"));
+             ASSERT_TRUE(all->press(ui::display_all::Ok));
+             run();
+         }},
+    };
+    seed({"Alice", "Bob", "Carol"}, "Alice");
+    const std::string onDisk = entriesOnDisk();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        open(c.userLine);
+        const std::string own = c.userLine == 2 ? "Garden" : "";
+        m_windows.setClipboardText("before");
+        c.act();
+        EXPECT_EQ(formWindow(), nullptr);
+        EXPECT_EQ(window("DISPLAYALL$WINDOW"), nullptr);
+        for (const int tab : {field::UrlTab, field::NameTab, field::ServiceTab}) {
+            chooseTab(tab);
+            EXPECT_EQ(page(), own.empty() ? "" : "*" + own) << "tab " << tab;
+            press(field::CopyPassword);
+            EXPECT_EQ(m_windows.clipboardText(), own.empty() ? "" : "g4rden") << "tab " << tab;
+        }
+        EXPECT_EQ(window("CONFIRMPASSWORD$WINDOW"), nullptr);
+        EXPECT_EQ(entriesOnDisk(), onDisk);
+        press(field::Close);
+        ASSERT_EQ(win(), nullptr);
+    }
 }
 
 // The window keeps 200 by 100 dialog units at least; the list and the sheet follow its size.

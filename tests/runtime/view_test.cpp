@@ -168,6 +168,54 @@ TEST_F(ViewTest, ALimitToTheLeadingKeyFieldReadsOneUsersEntriesFromEitherEnd) {
     EXPECT_EQ(read(true, 2), (Reads{"alice/Chat", "alice/Mail"}));
 }
 
+// A read that ends without a record puts the buffer back as it was before that read, and the
+// table has no current row: a record the filter or the limit refused (another user's entry)
+// can be neither shown nor written over.
+TEST_F(ViewTest, AReadThatFindsNoRecordLeavesNoRefusedRecordBehind) {
+    struct Case {
+        const char* user;
+        bool limit;  // a limit to the user's entries, else the browse's filter
+        bool forward;
+        Reads reads;  // up to the read that finds none
+    };
+    const Case cases[] = {
+        {"alice", false, true, {"ALICE/Bank", "alice/Chat", "alice/Mail", "Alice/Zoo", "33"}},
+        {"alice", true, true, {"ALICE/Bank", "alice/Chat", "alice/Mail", "Alice/Zoo", "33"}},
+        {"bob", false, false, {"bob/Chat", "bob/Bank", "33"}},
+        {"bob", true, false, {"bob/Chat", "bob/Bank", "33"}},
+        {"nobody", true, true, {"33"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.limit ? " limit" : " filter"));
+        if (c.limit) {
+            m_view.close();
+            ASSERT_EQ(m_view.orderFromStart(kKeyService), kOk);
+            setField(passwords::kUser, c.user);
+            ASSERT_EQ(m_view.limitToLeadingFields(1), kOk);
+            ASSERT_EQ(m_view.open(), kOk);
+        } else {
+            openFiltered(c.user);
+        }
+        setField(passwords::kService, "typed");
+        const std::string before = current();
+        const Reads found = read(c.forward, static_cast<int>(c.reads.size()) - 1);
+        ASSERT_EQ(found, Reads(c.reads.begin(), c.reads.end() - 1));
+        const std::string last = found.empty() ? before : found.back();
+        EXPECT_EQ(read(c.forward, 1), Reads{"33"});
+        EXPECT_EQ(current(), last);
+        std::uint32_t record = 0;
+        EXPECT_EQ(m_table.recordNumber(record), vtx::kRecordNotAvailable);
+        EXPECT_NE(m_table.put(), kOk) << "no row to write over";
+    }
+    // Nothing was written: every entry is as it was added.
+    m_view.close();
+    ASSERT_EQ(m_view.open(), kOk);
+    Reads added;
+    for (const Entry& entry : kEntries)
+        added.push_back(entry.user + "/" + entry.service);
+    EXPECT_EQ(read(true, static_cast<int>(kEntries.size())), added);
+}
+
 TEST_F(ViewTest, ReversingInTheMiddleReadsTheNeighbourOfTheRecordLastRead) {
     openFiltered("alice");
     EXPECT_EQ(read(true, 3), (Reads{"ALICE/Bank", "alice/Chat", "alice/Mail"}));
