@@ -145,6 +145,46 @@ class Passwords(Scenario):
         # The last row took the place of the deleted one.
         self.assertEqual(table.selected_row()[0], "Gmail")
 
+    def test_an_empty_list_shows_and_copies_nothing_of_another_user(self):
+        """Alice keeps her entries behind a login password; the Default User has none. The
+        Default User's empty list shows none of Alice's entries on any tab, and its copy
+        buttons empty the clipboard instead of copying hers."""
+        program = self.open_list()
+        program.menu("&File", "E&xit")
+        self.assertEqual(program.wait_exit(), 0)
+        self.data.load(USERS_FILE, [{"U_:NAME": "Alice", "U_:PASSWORD": "open sesame",
+                                     "U_:CONFIRMPASSWORD": "open sesame"}])
+        self.data.load(PASSWORDS_FILE, [entry(*e, user="Alice") for e in ENTRIES])
+        stored = self.stored()
+
+        program = self.start()
+        program.keys("ctrl+p")
+        program.wait_table("Select User", "list both users",
+                           lambda t: t.column("Name") == ["Alice", "Default User"])
+        program.keys("d")  # the locator
+        program.wait_table("Select User", "highlight the Default User",
+                           lambda t: t.selected_row() == ["Default User"])
+        program.keys("Return")
+        program.wait_focus("Passwords", Atspi.Role.TREE)
+        alices = {value for e in ENTRIES for value in e}
+        for tab in ["alt+v", "alt+r", "alt+a", "alt+v"]:
+            program.keys(tab)
+            for copy in ["alt+p", "alt+n", "alt+u", "alt+s", "alt+t", "alt+m"]:
+                with self.subTest(tab=tab, copy=copy):
+                    self.clipboard.set("before")
+                    program.keys(copy)
+                    e2e.wait_for("the clipboard to be emptied",
+                                 lambda: self.clipboard.get() in (None, ""),
+                                 seen=lambda: repr(self.clipboard.get()))
+                    table = program.table("Passwords")
+                    self.assertEqual(table.rows, [])
+                    [clipboard_entry] = e2e.find(program.wait_window("Passwords"),
+                                                 Atspi.Role.TEXT)
+                    shown = e2e.text_of(clipboard_entry)
+                    self.assertNotIn(shown.strip(), alices)
+        self.assertEqual(program.windows("Security Check"), [])
+        self.assertEqual(self.stored(), stored)
+
 
 if __name__ == "__main__":
     e2e.main()
