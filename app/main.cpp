@@ -1,4 +1,5 @@
-// The program's entry: core files are switched off before any secret is read; the runtime
+// The program's entry: core files are switched off before any secret is read, and the report
+// pages that killed copies of the program left in the temporary folder are removed; the runtime
 // starts with the program's data files (in the current directory, enciphered with the owner
 // passwords of the settings next to the program); then the start-up check and the frame
 // procedure run until the frame closes, which ends the program with exit code 0. SIGTERM,
@@ -17,6 +18,7 @@
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
 #include "platform/qt/session_end.h"
+#include "runtime/page_folder.h"
 #include "vtx/internal_error.h"
 
 namespace {
@@ -36,6 +38,7 @@ bool displayAvailable() {
 int main(int argc, char** argv) {
     if (std::string why; !rt::qt::disableCoreDumps(why))
         std::cerr << "Travoken: a crash may leave its memory in a core file: " << why << ".\n";
+    rt::PageFolder::removeAbandoned(rt::PageFolder::temporaryFolder());
     if (!displayAvailable()) {
         std::cerr << "Travoken needs a display: set DISPLAY (or WAYLAND_DISPLAY), or run it "
                      "without one with QT_QPA_PLATFORM=offscreen.\n";
