@@ -1,5 +1,6 @@
 // Report pages on Qt: page images drawn from a page's marks, shown by an image control at the
-// sheet's proportions, and printed to a PDF file that the user names in a file dialog.
+// sheet's proportions, and printed to a PDF file that the user names in a file dialog and that
+// only its owner can read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
