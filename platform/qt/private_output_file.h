@@ -7,12 +7,13 @@
 //   3. commit(): rename(2) gives it the final name, replacing a file of that name.
 //
 // A file that was there under the final name is replaced, never written into, so that no one
-// who could read it, or still has it open, sees the new contents. Without commit() (a failure,
-// or the writer killed before step 3 is as good as this) the final name keeps what it held;
-// the destructor removes the temporary file.
+// who could read it, or still has it open, sees the new contents. Without commit() (a failure)
+// the final name keeps what it held and the destructor removes the temporary file; a writer
+// killed before step 3 leaves the final name as it was and the temporary file, still 0600.
 #pragma once
 
 #include <filesystem>
+#include <utility>
 
 namespace rt::qt {
 
