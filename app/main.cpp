@@ -1,8 +1,10 @@
-// The program's entry: the runtime starts first with the program's data files (in the current
-// directory, enciphered with the owner passwords of the settings next to the program); then
-// the start-up check and the frame procedure run until the frame closes, which ends the
-// program with exit code 0. SIGTERM, SIGHUP and the end of the desktop session close every
-// procedure, innermost first, and end the program the same way.
+// The program's entry: core files are switched off before any secret is read, and the report
+// pages that killed copies of the program left in the temporary folder are removed; the runtime
+// starts with the program's data files (in the current directory, enciphered with the owner
+// passwords of the settings next to the program); then the start-up check and the frame
+// procedure run until the frame closes, which ends the program with exit code 0. SIGTERM,
+// SIGHUP and the end of the desktop session close every procedure, innermost first, and end
+// the program the same way.
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +14,11 @@
 #include "app/data_files.h"
 #include "app/owner_password_settings.h"
 #include "app/start_up.h"
+#include "platform/qt/core_dumps.h"
 #include "platform/qt/fatal_box.h"
 #include "platform/qt/qt_runtime_host.h"
 #include "platform/qt/session_end.h"
+#include "runtime/page_folder.h"
 #include "vtx/internal_error.h"
 
 namespace {
@@ -32,6 +36,9 @@ bool displayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::string why; !rt::qt::disableCoreDumps(why))
+        std::cerr << "Travoken: a crash may leave its memory in a core file: " << why << ".\n";
+    rt::PageFolder::removeAbandoned(rt::PageFolder::temporaryFolder());
     if (!displayAvailable()) {
         std::cerr << "Travoken needs a display: set DISPLAY (or WAYLAND_DISPLAY), or run it "
                      "without one with QT_QPA_PLATFORM=offscreen.\n";

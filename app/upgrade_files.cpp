@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/file_use.h"
@@ -11,6 +12,7 @@
 #include "app/upgrade_files_copy.h"
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
+#include "text/windows1252.h"
 #include "ui/progress_window.h"
 #include "ui/upgrade_progress_window.h"
 
@@ -116,6 +118,23 @@ rt::Task<Outcome> CopyInWindow(rt::ThreadContext& context, UpgradeCopy& copy) {
     co_return Outcome::Failed;
 }
 
+// Where the previous file is kept, told once, on the start that upgraded: it still holds every
+// entry as it was, passwords included.
+rt::MessageBox backupBox(const std::filesystem::path& backup) {
+    const std::string path = std::filesystem::absolute(backup).string();
+    // Box texts are Windows-1252; a path that has no such spelling is shown as it is.
+    const txt::Windows1252Text shown = txt::windows1252FromUtf8(path);
+    rt::MessageBox box;
+    box.caption = "File Upgrade";
+    box.icon = rt::MessageIcon::Information;
+    box.text =
+        "The password file has been upgraded. The previous file, which still holds all "
+        "the old entries, is kept as|" +
+        (shown.ok() ? shown.bytes : path) +
+        "|You may delete it once you have checked your entries.";
+    return box;
+}
+
 rt::MessageBox failureBox(rt::ThreadContext& context, vtx::ErrorCode error) {
     const std::string why =
         error == vtx::kOk ? "" : " (" + errorDescription(context.program(), error) + ")";
@@ -133,6 +152,7 @@ rt::Task<void> UpgradeFiles(rt::ThreadContext& context) {
     ProcedureCall call(context);
     Outcome outcome = Outcome::Failed;
     vtx::ErrorCode error = vtx::kOk;
+    std::filesystem::path backup;
     {
         UpgradeCopy copy(context);
         if (copy.start()) {
@@ -140,9 +160,15 @@ rt::Task<void> UpgradeFiles(rt::ThreadContext& context) {
             outcome = copied;
         }
         error = copy.error();
+        backup = copy.backup();
     }  // the files closed, a partial copy removed
 
-    if (outcome == Outcome::Upgraded) call.respond(rt::CallCompleted);
+    if (outcome == Outcome::Upgraded) {
+        call.respond(rt::CallCompleted);
+        const rt::MessageBox box = backupBox(backup);
+        co_await context.message(box);
+        co_return;
+    }
     if (outcome != Outcome::Failed) co_return;
     const rt::MessageBox box = failureBox(context, error);
     co_await context.message(box);

@@ -5,8 +5,9 @@
 // Every record is copied into a new file (app/upgrade_files_copy.h), about 1,000 bytes of
 // the source (five records) per timer tick, so that the window stays responsive and Cancel
 // is looked at between ticks. The new file takes the old one's name only once every record
-// is in it; the old file stays next to it as the backup "TRAVO_P.BAK". Cancel, a failure or
-// the end of the program before that leaves the password file as it was, and the next start
+// is in it; the old file stays next to it as the backup "TRAVO_P.BAK", and a message box says
+// where, once: the next start finds the current layout and upgrades nothing. Cancel, a failure
+// or the end of the program before that leaves the password file as it was, and the next start
 // offers the upgrade again; a failure says so in a message box.
 //
 // It runs on the caller's thread and returns when its window has closed. CallResponse is

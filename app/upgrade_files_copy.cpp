@@ -87,7 +87,10 @@ bool UpgradeCopy::replace() {
     const std::string backup = m_files.nameOnDisk(DataFile::OldPasswords) + kBackupExtension;
     std::error_code osError;
     std::filesystem::remove(onDisk(backup), osError);
-    if (!osError) std::filesystem::create_hard_link(source, onDisk(backup), osError);
+    if (!osError) {
+        m_backup = onDisk(backup);  // after the removal: the name as the store makes it
+        std::filesystem::create_hard_link(source, m_backup, osError);
+    }
     // The one step that makes the copy the password file.
     if (!osError) std::filesystem::rename(onDisk(DataFile::NewPasswords), source, osError);
     if (osError) return failed(vtx::errorFromErrno(osError.value()));

@@ -48,6 +48,8 @@ public:
     // Puts the target in the source's place as above; false when it did not (error() says
     // why, 0 when the row counts differ).
     bool replace();
+    // The backup's path, once replace() has succeeded.
+    const std::filesystem::path& backup() const noexcept { return m_backup; }
 
     // The error of the step that failed.
     vtx::ErrorCode error() const noexcept { return m_error; }
@@ -65,6 +67,7 @@ private:
     vtx::TableHandle& m_target;
     std::uint64_t m_sourceBytes = 0;
     std::uint64_t m_bytesRead = 0;
+    std::filesystem::path m_backup;
     bool m_atEnd = false;
     bool m_replaced = false;
     vtx::ErrorCode m_error = vtx::kOk;

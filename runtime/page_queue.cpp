@@ -5,21 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 #include "runtime/write_all.h"
 
 namespace rt {
 
 namespace {
-
-std::filesystem::path temporaryFolder() {
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return error ? std::filesystem::path("/tmp") : folder;
-}
 
 std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -49,27 +41,12 @@ bool writePrivateFile(const std::filesystem::path& path, std::string_view bytes,
 
 }  // namespace
 
-PageQueue::~PageQueue() {
-    clear();
-}
-
-bool PageQueue::makeDirectory() {
-    if (!m_directory.empty()) return true;
-    std::string pattern = (temporaryFolder() / "travoken-pages-XXXXXX").string();
-    // mkdtemp makes the directory with mode 0700 under a name no one else holds.
-    if (!::mkdtemp(pattern.data())) {
-        m_error = systemError(pattern);
-        return false;
-    }
-    m_directory = pattern;
-    return true;
-}
-
 bool PageQueue::add(std::string_view image) {
-    if (!makeDirectory()) return false;
+    if (m_folder.path().empty() && !m_folder.make(PageFolder::temporaryFolder(), m_error))
+        return false;
     char name[32];
     std::snprintf(name, sizeof name, "page%05zu.pic", m_files.size() + 1);
-    const std::filesystem::path path = m_directory / name;
+    const std::filesystem::path path = m_folder.path() / name;
     if (!writePrivateFile(path, image, m_error)) return false;
     m_files.push_back(path.string());
     return true;
@@ -77,10 +54,7 @@ bool PageQueue::add(std::string_view image) {
 
 void PageQueue::clear() {
     m_files.clear();
-    if (m_directory.empty()) return;
-    std::error_code ignored;  // nothing more can be done for a file that will not go
-    std::filesystem::remove_all(m_directory, ignored);
-    m_directory.clear();
+    m_folder.remove();
 }
 
 }  // namespace rt

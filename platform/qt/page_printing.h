@@ -11,7 +11,8 @@
 namespace rt::qt {
 
 // Prints the files as one job on the printer as it is set up (a printer, or a PDF file). Every
-// file is read before anything is printed, so a page that cannot be read prints nothing.
+// file is read before anything is printed, so a page that cannot be read prints nothing. A PDF
+// file is readable by its owner alone, and replaces a file of its name only once it is whole.
 PrintResult printPageImages(QPrinter& printer, const std::vector<std::string>& files);
 
 }  // namespace rt::qt

@@ -1,5 +1,6 @@
-// Start-up: a password file of the previous layout is upgraded before the frame appears; a
-// missing one is no error and is not created yet.
+// Start-up: a password file of the previous layout is upgraded before the frame appears, and
+// the start that upgraded it, that one alone, says where the previous file is kept; a missing
+// one is no error and is not created yet.
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,27 @@ TEST_F(StartUpTest, APreviousLayoutIsUpgradedBeforeTheFrameAppears) {
     start(StartUp);
     ASSERT_NE(window("UPGRADEFILES$PROGRESSWINDOW"), nullptr);
     EXPECT_EQ(window("MAIN$APPFRAME"), nullptr);
-    for (int tick = 0; tick < 100 && window("MAIN$APPFRAME") == nullptr; ++tick) {
+    for (int tick = 0; tick < 100 && m_windows.openMessages() == 0; ++tick) {
         m_windows.advance(1);
         run();
     }
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    EXPECT_NE(m_windows.messagesShown().back().text.find("|" + dataFile("TRAVO_P.BAK") + "|"),
+              std::string::npos)
+        << m_windows.messagesShown().back().text;
+    EXPECT_EQ(window("MAIN$APPFRAME"), nullptr);
+    answer(rt::button::Ok);
     ASSERT_NE(window("MAIN$APPFRAME"), nullptr);
     EXPECT_EQ(window("UPGRADEFILES$PROGRESSWINDOW"), nullptr);
+
+    // The next start finds the current layout: no upgrade, and nothing more to tell.
+    rt::headless::HeadlessWindowSystem nextWindows;
+    rt::Runtime nextStart(nextWindows);
+    installDataFiles(nextStart, test::kOwners, m_data.path());
+    nextStart.start(StartUp);
+    nextStart.scheduler().runReady();
+    EXPECT_NE(nextWindows.find("MAIN$APPFRAME"), nullptr);
+    EXPECT_TRUE(nextWindows.messagesShown().empty());
 
     vtx::TableHandle passwords(dataFiles().declaration(DataFile::Passwords), m_otherProgram,
                                m_data.path());

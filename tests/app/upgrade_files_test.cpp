@@ -1,7 +1,7 @@
 // The upgrade of a password file of the previous layout: every entry copied into the current
-// layout under the old name with the old file kept as the backup, the progress as the user
-// sees it, and the password file left as it was when the upgrade ends early, fails or is
-// killed.
+// layout under the old name with the old file kept as the backup, which a box then names, the
+// progress as the user sees it, and the password file left as it was when the upgrade ends
+// early, fails or is killed.
 #include "app/upgrade_files.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +194,24 @@ protected:
 
     std::int32_t response() { return m_runtime.program().callResponse; }
 
+    // The box the upgrade ends with: where the previous file is kept, by its full path; answered
+    // with OK, which ends the upgrade.
+    void acknowledgeBackup(int thread) {
+        ASSERT_EQ(m_windows.openMessages(), 1u);
+        const rt::MessageBox& box = m_windows.messagesShown().back();
+        EXPECT_EQ(box.caption, "File Upgrade");
+        EXPECT_EQ(box.icon, rt::MessageIcon::Information);
+        EXPECT_EQ(box.text,
+                  "The password file has been upgraded. The previous file, which still holds all "
+                  "the old entries, is kept as|" +
+                      m_data.file("TRAVO_P.BAK") +
+                      "|You may delete it once you have checked your entries.");
+        EXPECT_EQ(m_windows.find(kWindow), nullptr) << "shown once the progress has closed";
+        m_windows.answerMessage(rt::button::Ok);
+        run();
+        EXPECT_FALSE(m_runtime.running(thread));
+    }
+
     vtx::test::TempDir m_data;
     test::RecordingWindowSystem m_windows;
     rt::Runtime m_runtime{m_windows};
@@ -218,12 +236,12 @@ TEST_P(UpgradeOfFile, CopiesEveryEntryIntoTheCurrentLayoutUnderTheOldName) {
 
     const int thread = startUpgrade();
     EXPECT_EQ(tickUntilDone(thread), c.ticks) << "five entries a tick, and no tick after the end";
-    ASSERT_FALSE(m_runtime.running(thread));
+    acknowledgeBackup(thread);
     EXPECT_EQ(m_windows.texts(kWindow, 0), std::vector<std::string>{"Upgrading Files"});
     EXPECT_EQ(m_windows.texts(kWindow, field::Heading),
               std::vector<std::string>{"Upgrading Files"});
     EXPECT_EQ(m_windows.texts(kWindow, field::Percentage), c.shown);
-    EXPECT_TRUE(m_windows.messagesShown().empty());
+    EXPECT_EQ(m_windows.messagesShown().size(), 1u) << "no other box";
     EXPECT_EQ(response(), rt::CallCompleted);
 
     expectUpgraded(rows);
@@ -344,6 +362,7 @@ TEST_F(UpgradeFilesTest, AFailureLeavesThePasswordFileAsItWasAndSaysSo) {
     // the copy afresh.
     const int thread = startUpgrade();
     tickUntilDone(thread);
+    acknowledgeBackup(thread);
     EXPECT_EQ(response(), rt::CallCompleted);
     expectUpgraded(rows);
     EXPECT_EQ(files(), (Names{"TRAVO_P.BAK", "TRAVO_P.VTX"}));
@@ -359,6 +378,7 @@ TEST_F(UpgradeFilesTest, ReplacesWhateverTheCaseOfTheNamesAndAnOlderBackup) {
 
     const int thread = startUpgrade();
     tickUntilDone(thread);
+    acknowledgeBackup(thread);
     EXPECT_EQ(response(), rt::CallCompleted);
     expectUpgraded(rows);
     EXPECT_EQ(files(), (Names{"TRAVO_P.BAK", "travo_p.vtx"}))
@@ -426,6 +446,7 @@ TEST_F(UpgradeFilesTest, AKilledUpgradeLeavesThePasswordFileAsItWas) {
 
     const int thread = startUpgrade();
     tickUntilDone(thread);
+    acknowledgeBackup(thread);
     EXPECT_EQ(response(), rt::CallCompleted);
     expectUpgraded(rows);
     EXPECT_EQ(files(), (Names{"TRAVO_P.BAK", "TRAVO_P.VTX"}));

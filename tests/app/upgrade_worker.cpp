@@ -2,8 +2,9 @@
 // does, on the headless window system, with the window's timer ticking in real time (every
 // hundredth of a second, as the real window's timer does). The owner passwords come from the
 // environment. Prints "progress <text>" whenever the percentage text changes, so that a test
-// can tell how far the copying got, and ends with status 0 when the file was upgraded, 1 when
-// it was not (with the text of the box shown), 64 for a wrong command line.
+// can tell how far the copying got, and "message <text>" for every box shown, which it answers
+// with OK. Ends with status 0 when the file was upgraded, 1 when it was not, 64 for a wrong
+// command line.
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -46,7 +47,13 @@ int main(int argc, char** argv) {
 
     std::string shown;
     auto next = std::chrono::steady_clock::now();
-    while (runtime.running(thread) && windows.openMessages() == 0) {
+    while (runtime.running(thread)) {
+        if (windows.openMessages() != 0) {
+            std::cout << "message " << windows.messagesShown().back().text << std::endl;
+            windows.answerMessage(rt::button::Ok);
+            runtime.scheduler().runReady();
+            continue;
+        }
         if (const auto* window = windows.find("UPGRADEFILES$PROGRESSWINDOW")) {
             if (const std::string text = window->shown(ui::progress::Percentage); text != shown) {
                 shown = text;
@@ -57,10 +64,6 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
         windows.advance(1);
         runtime.scheduler().runReady();
-    }
-    if (windows.openMessages() != 0) {
-        std::cout << "message " << windows.messagesShown().back().text << std::endl;
-        return 1;
     }
     return runtime.program().callResponse == rt::CallCompleted ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 // Report pages on Qt: page images drawn from a page's marks, shown by an image control at the
-// sheet's proportions, and printed to a PDF file that the user names in a file dialog.
+// sheet's proportions, and printed to a PDF file that the user names in a file dialog and that
+// only its owner can read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPicture>
@@ -16,6 +19,8 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fstream>
+#include <string>
 
 #include "platform/qt/image_control.h"
 #include "platform/qt/page_printing.h"
@@ -207,6 +212,48 @@ TEST_F(PagePrintTest, ADismissedFileChoiceCancelsAndAnUnreadablePageFails) {
     const PrintResult refused = printPageImages(unwritable, writePages({"Only sheet"}));
     EXPECT_EQ(refused.outcome, PrintOutcome::Failed);
     EXPECT_NE(refused.failure.find("cannot be written"), std::string::npos) << refused.failure;
+}
+
+// A PDF shows every password printed: it is readable by its owner alone from its first byte,
+// whatever the umask, and a file of its name is replaced, never written into, so that whoever
+// could read the old file, or has it open, never sees the new one.
+TEST_F(PagePrintTest, APdfFileIsReadableByItsOwnerAloneFromItsFirstByte) {
+    const mode_t umaskBefore = ::umask(022);
+    struct Case {
+        const char* name;
+        const char* before;  // the file's contents before the print; none when null
+    };
+    const Case cases[] = {{"a new file", nullptr}, {"a file of that name, readable by all", "old"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = m_folder.filePath(QString(c.name) + ".pdf").toStdString();
+        std::ifstream openBefore;
+        if (c.before) {
+            std::ofstream(pdf) << c.before;
+            ::chmod(pdf.c_str(), 0644);
+            openBefore.open(pdf);
+        }
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        const PrintResult result = printPageImages(printer, writePages({"Only sheet"}));
+        EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.failure;
+        EXPECT_EQ(printer.outputFileName().toStdString(), pdf) << "the printer keeps its file";
+
+        struct stat written {};
+        EXPECT_EQ(::stat(pdf.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 0777, 0600u);
+        EXPECT_EQ(pdfText(QString::fromStdString(pdf)).value_or("").trimmed(), "Only sheet");
+        if (c.before) {
+            std::string seen;
+            std::getline(openBefore, seen);
+            EXPECT_EQ(seen, c.before) << "the old file is left to who has it open";
+        }
+    }
+    ::umask(umaskBefore);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Hidden | QDir::Files).filter(".travoken-"),
+              QStringList{})
+        << "no temporary file left";
 }
 
 // Print setup chooses the printer of every later print, and blocks no window meanwhile.
