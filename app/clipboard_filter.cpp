@@ -1,5 +1,6 @@
 #include "app/clipboard_filter.h"
 
+#include "app/clipboard_entry.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "runtime/window_system.h"
@@ -32,10 +33,18 @@ std::string filterClipboardText(std::string_view text) {
     return filtered;
 }
 
+// A secret (a copied password) goes back as a secret and is remembered only as bullets, so
+// that filtering it neither shows it in the clipboard entries nor lets it into a clipboard
+// manager's history.
 void FilterClipboard(rt::ThreadContext& context) {
-    const std::string filtered = filterClipboardText(context.windows().clipboardText());
-    context.windows().setClipboardText(filtered);
-    context.program().clipboardText = filtered.substr(0, kClipboardTextLength);
+    rt::WindowSystem& windows = context.windows();
+    const bool secret = windows.clipboardHoldsSecret();
+    const std::string filtered = filterClipboardText(windows.clipboardText());
+    windows.setClipboardText(filtered,
+                             secret ? rt::ClipboardContent::Secret : rt::ClipboardContent::Plain);
+    context.program().clipboardText = secret && !filtered.empty()
+                                          ? std::string(kSecretShown)
+                                          : filtered.substr(0, kClipboardTextLength);
 }
 
 }  // namespace app

@@ -24,7 +24,8 @@ inline constexpr std::size_t kClipboardTextLength = 90;
 
 std::string filterClipboardText(std::string_view text);
 
-// Filters the clipboard's text in place; a clipboard without text ends up empty.
+// Filters the clipboard's text in place, a secret as a secret; a clipboard without text ends
+// up empty.
 void FilterClipboard(rt::ThreadContext& context);
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // Conversions between Windows-1252 bytes and QString, through UTF-8.
 #include "platform/qt/qt_text.h"
 
+#include <QList>
+
 #include "text/windows1252.h"
 
 namespace rt::qt {
@@ -17,8 +19,11 @@ std::optional<std::string> toWindows1252(const QString& text) {
 
 std::string toWindows1252Lossy(const QString& text) {
     std::string bytes;
-    for (QChar c : text) {
-        std::optional<std::string> one = toWindows1252(QString(c));
+    // A character at a time, a surrogate pair (an emoji, say) as one: half of one would
+    // become a question mark.
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        std::optional<std::string> one = toWindows1252(QString::fromUcs4(&c, 1));
         if (one) bytes += *one;
     }
     return bytes;

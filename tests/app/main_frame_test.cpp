@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "app/clipboard_entry.h"
 #include "app/data_files.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
@@ -135,6 +136,14 @@ TEST_F(MainFrame, FilterClipboardCleansTheClipboardAndRemembersTheText) {
     run();
     EXPECT_EQ(m_windows.clipboardText(), std::string(100, 'x'));
     EXPECT_EQ(m_runtime.program().clipboardText, std::string(90, 'x'));
+
+    // A secret (a copied password) stays a secret, and is remembered as bullets only.
+    m_windows.setClipboardText(" pass  word\r\n", rt::ClipboardContent::Secret);
+    ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::FilterClipboard}));
+    run();
+    EXPECT_EQ(m_windows.clipboardText(), " pass word");
+    EXPECT_TRUE(m_windows.clipboardHoldsSecret());
+    EXPECT_EQ(m_runtime.program().clipboardText, app::kSecretShown);
 }
 
 TEST_F(MainFrame, ClosingEndsTheProcedureAndKeepsThePlacementForTheNextStart) {

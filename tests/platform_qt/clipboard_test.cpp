@@ -33,5 +33,15 @@ TEST(QtClipboard, ASecretIsMarkedForClipboardManagers) {
     EXPECT_FALSE(system.clipboardHoldsSecret());
 }
 
+// Characters Windows-1252 lacks cannot reach the program's text: they are left out, never
+// turned into question marks.
+TEST(QtClipboard, CharactersOutsideWindows1252AreLeftOut) {
+    QtWindowSystem system;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Web\U0001F600mail \u4E2D\u20AC5"));
+    EXPECT_EQ(system.clipboardText(),
+              "Webmail \x80"
+              "5");
+}
+
 }  // namespace
 }  // namespace rt::qt::test
