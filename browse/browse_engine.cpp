@@ -100,8 +100,10 @@ bool BrowseEngine::getHighlighted() {
 }
 
 rt::Task<bool> BrowseEngine::highlightedForAction() {
+    const bool moved = !m_movedFrom.empty();
+    m_movedFrom.clear();
     if (m_page.empty()) co_return false;
-    if (getHighlighted()) co_return true;
+    if (!moved && getHighlighted()) co_return true;
     const rt::MessageBox box{
         "The highlighted record of the " + std::string(app::label(m_layout.file)) +
             " file has been changed or deleted by another user. The list now shows the file as "
@@ -109,6 +111,8 @@ rt::Task<bool> BrowseEngine::highlightedForAction() {
         "Record Retrieval Error", rt::MessageIcon::Exclamation};
     const int answer = co_await m_context.message(box);
     static_cast<void>(answer);
+    // A refresh already showed the file as it is; the user now sees where the highlight is.
+    if (moved) co_return false;
     // The row goes, as a deleted one does: the row after it takes its line.
     m_page.erase(m_page.begin() + (m_currentRow - 1));
     rebuildPage(Refresh::KeepHighlight);
@@ -119,6 +123,7 @@ rt::Task<bool> BrowseEngine::highlightedForAction() {
 }
 
 void BrowseEngine::locate(const std::string& value) {
+    m_movedFrom.clear();
     app::setFieldText(m_context, m_layout.file, order().stepField, value);
     if (order().locatorBlanks)
         app::setFieldText(m_context, m_layout.file, *order().locatorBlanks, "");

@@ -118,6 +118,8 @@ private:
     void checkSortOrder();
     void buildStepTable();
     void restoreRangeValues();
+    // The row the list shows highlighted; null for an empty page.
+    const PageRow* shownRow();
     // The range field's value of the highlighted row; blank for an empty page.
     std::string highlightedRange();
     void rowToRecord();
@@ -134,6 +136,8 @@ private:
 
     // Events (browse_events.cpp).
     rt::Task<void> handleEvent(rt::Event event);
+    // GainFocus and Sized: the page is rebuilt around the highlighted record.
+    void refreshForced();
     rt::Task<void> listEvent(rt::Event event);
     void scroll(rt::EventKind kind);
     void scrollDrag();
@@ -158,6 +162,11 @@ private:
     bool m_selectionPending = false;
     int m_thumb = 0;
     bool m_closing = false;  // a close is posted: nothing more is read or displayed
+    // The position of the record the user last saw highlighted, when a forced refresh moved
+    // the highlight off it (another window or program deleted it or changed its key); empty
+    // otherwise. The next action tells the user instead of acting on the row that took its
+    // place, and moving the highlight on purpose forgets it.
+    std::string m_movedFrom;
     std::vector<Notice> m_notices;
     std::int32_t m_request = 0;       // ProcRequest
     std::int32_t m_entryRequest = 0;  // EntryRequest

@@ -53,8 +53,7 @@ rt::Task<void> BrowseEngine::handleEvent(rt::Event event) {
             co_return;
         case rt::EventKind::GainFocus:
         case rt::EventKind::Sized:
-            m_forceRefresh = true;
-            updateBrowseDisplay();
+            refreshForced();
             co_return;
         case rt::EventKind::Rejected:
             app::commonWindowStep(m_context, *m_window, event, event.field);
@@ -84,6 +83,18 @@ rt::Task<void> BrowseEngine::handleEvent(rt::Event event) {
     }
 }
 
+// A click that brings the window the focus also presses what it lands on, right after this
+// refresh: when the refresh moved the highlight, the press must not act on the row that took
+// the place of the one the user saw.
+void BrowseEngine::refreshForced() {
+    const PageRow* seen = shownRow();
+    const std::string before = seen ? seen->position : std::string();
+    m_forceRefresh = true;
+    updateBrowseDisplay();
+    const PageRow* now = shownRow();
+    if (!before.empty() && (!now || now->position != before)) m_movedFrom = before;
+}
+
 rt::Task<void> BrowseEngine::listEvent(rt::Event event) {
     if (isScroll(event.kind)) {
         scroll(event.kind);
@@ -98,6 +109,7 @@ rt::Task<void> BrowseEngine::listEvent(rt::Event event) {
 
 void BrowseEngine::scroll(rt::EventKind kind) {
     if (m_page.empty()) return;
+    m_movedFrom.clear();
     const int visible = visibleRows();
     switch (kind) {
         case rt::EventKind::ScrollUp:
@@ -158,7 +170,10 @@ rt::Task<void> BrowseEngine::newSelection() {
     }
     if (m_page.empty()) co_return;
     const int line = list().selectedLine();
-    if (line >= 1 && line <= static_cast<int>(m_page.size())) m_currentRow = line;
+    if (line >= 1 && line <= static_cast<int>(m_page.size()) && line != m_currentRow) {
+        m_currentRow = line;
+        m_movedFrom.clear();  // the user chose another row
+    }
     rowToRecord();
     setScrollBar();
     updateBrowseDisplay();
@@ -214,6 +229,7 @@ rt::Task<void> BrowseEngine::update(std::int32_t request) {
     }
     buildStepTable();
     queueNewSelection();
+    m_movedFrom.clear();  // the page shows the record the form left
     m_window->select(m_layout.list);
     m_request = m_entryRequest;
     m_response = rt::CallCancelled;

@@ -287,11 +287,16 @@ void BrowseEngine::restoreRangeValues() {
         state.value = state.applied;
 }
 
-std::string BrowseEngine::highlightedRange() {
-    if (m_page.empty()) return {};
+const PageRow* BrowseEngine::shownRow() {
+    if (m_page.empty()) return nullptr;
     const int line = list().selectedLine();
     const int row = line >= 1 && line <= static_cast<int>(m_page.size()) ? line : m_currentRow;
-    return m_page[row - 1].range;
+    return &m_page[row - 1];
+}
+
+std::string BrowseEngine::highlightedRange() {
+    const PageRow* row = shownRow();
+    return row ? row->range : std::string();
 }
 
 void BrowseEngine::rowToRecord() {

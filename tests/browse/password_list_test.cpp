@@ -325,6 +325,49 @@ TEST_F(PasswordList, CopyPasswordOfAnEntryAnotherProgramDeletedCopiesNothing) {
     EXPECT_EQ(page(), "Bank,*Mail,Web");
 }
 
+// Another copy of the program deletes the highlighted entry while this list is in the
+// background. The click that brings the list back presses a button as the page refreshes: it
+// must not act on the entry that took the deleted one's place, which the user never saw
+// highlighted. Once told, the user acts on what the list now shows.
+TEST_F(PasswordList, AClickThatBringsTheListBackNeverActsOnAnEntryTheUserDidNotSee) {
+    seed({"Alice", "Bob"});
+    open(1);
+    for (const int button : {field::CopyPassword, field::Delete, field::Change}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(win()->send({EventKind::ScrollTop, field::List}));
+        run();
+        highlight(2);
+        ASSERT_EQ(page(), "Bank,*Chat,Mail");
+        setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
+        setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
+        setField(m_entries, DataFile::Passwords, pw::kName, "kim");
+        ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
+        ASSERT_EQ(m_entries.removeRow(), vtx::kOk);
+        m_windows.setClipboardText("before");
+        ASSERT_TRUE(win()->send({EventKind::GainFocus}));
+        ASSERT_TRUE(win()->press(button));
+        run();
+        ASSERT_EQ(m_windows.openMessages(), 1u);
+        EXPECT_EQ(m_windows.messagesShown().back().caption, "Record Retrieval Error");
+        answer(rt::button::Ok);
+        EXPECT_EQ(m_windows.clipboardText(), "before");
+        EXPECT_EQ(formWindow(), nullptr);
+        EXPECT_EQ(page(), "Bank,*Mail,Web");
+        EXPECT_EQ(entriesOnDisk(), "Alice/Bank,alice/Mail,Alice/Web,Bob/Garden");
+
+        press(field::CopyPassword);
+        EXPECT_EQ(m_windows.clipboardText(), "m41l") << "the entry now highlighted";
+
+        // Chat again, for the next button.
+        setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
+        setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
+        setField(m_entries, DataFile::Passwords, pw::kName, "kim");
+        ASSERT_EQ(m_entries.add(), vtx::kOk);
+        ASSERT_TRUE(win()->send({EventKind::GainFocus}));
+        run();
+    }
+}
+
 // The window's popup (a right click outside the list) presses the buttons and filters the
 // clipboard.
 TEST_F(PasswordList, TheWindowsPopupCopiesAndFilters) {
