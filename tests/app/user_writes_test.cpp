@@ -69,10 +69,11 @@ protected:
         ASSERT_EQ(m_users.add(), vtx::kOk);
     }
 
-    void addEntries(const std::string& user, int count) {
+    // Entries "service <first>", "service <first + 1>", ... of the user.
+    void addEntries(const std::string& user, int count, int first = 100) {
         for (int i = 0; i < count; ++i) {
             setText(m_passwords, pw::kUser, user, DataFile::Passwords);
-            setText(m_passwords, pw::kService, "service " + std::to_string(100 + i),
+            setText(m_passwords, pw::kService, "service " + std::to_string(first + i),
                     DataFile::Passwords);
             setText(m_passwords, pw::kName, "login", DataFile::Passwords);
             ASSERT_EQ(m_passwords.add(), vtx::kOk);
@@ -86,6 +87,26 @@ protected:
         while (m_passwords.next() == vtx::kOk)
             found.push_back(text(m_passwords, pw::kUser, DataFile::Passwords));
         return found;
+    }
+
+    // The owners of the entries in service-key order, each run of one owner as "name x count".
+    std::string ownerRuns() {
+        std::string runs;
+        std::string last;
+        int count = 0;
+        const auto endRun = [&] {
+            if (count > 0) runs += (runs.empty() ? "" : ", ") + last + " x" + std::to_string(count);
+        };
+        for (const std::string& owner : owners()) {
+            if (owner != last) {
+                endRun();
+                last = owner;
+                count = 0;
+            }
+            ++count;
+        }
+        endRun();
+        return runs;
     }
 
     bool userExists(const std::string& name) {
@@ -165,6 +186,36 @@ TEST_F(UserWrites, ARenameMovesEveryEntryOfTheUserAndNoOther) {
     // A change of trailing spaces only is no rename.
     EXPECT_EQ(change("zoe", "zoe   ").result, 0);
     EXPECT_EQ(owners(), expected);
+}
+
+// The user's entries are those its list shows: their owner is its name without regard to
+// case. A rename moves all of them, however the letter case changes, and no other user's.
+TEST_F(UserWrites, ARenameMovesTheUsersEntriesWhateverTheChangeOfCase) {
+    for (const char* user : {"alice", "alicia", "bob", "carolyn"})
+        addUser(user);
+    addEntries("alice", 3);
+    addEntries("ALICE", 1, 200);
+    addEntries("alicia", 2);
+    addEntries("bob", 2);
+    addEntries("carolyn", 2);
+
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* runs;
+    };
+    const Step steps[] = {
+        {"alice", "Alice", "Alice x4, alicia x2, bob x2, carolyn x2"},
+        {"Alice", "carol", "alicia x2, bob x2, carol x4, carolyn x2"},
+        {"carol", "CAROL", "alicia x2, bob x2, CAROL x4, carolyn x2"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.from) + " -> " + step.to);
+        const Outcome& renamed = change(step.from, step.to);
+        EXPECT_EQ(renamed.result, 0);
+        EXPECT_TRUE(m_windows.messagesShown().empty());
+        EXPECT_EQ(ownerRuns(), step.runs);
+    }
 }
 
 TEST_F(UserWrites, ARenameThatFailsOnTheTwentiethEntryLeavesAllFiftyAsTheyWere) {
