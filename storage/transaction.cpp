@@ -87,8 +87,9 @@ ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
     int osError = 0;
     ErrorCode error =
         ControlFile::open(m_env, controlFile, ControlFile::Use::Commit, control, osError);
-    // A control file that exists and cannot be opened is another program's commit, which
-    // denies all sharing; one that does not exist could not be created.
+    // A control file that exists but cannot be opened is held by another program's commit,
+    // which denies all sharing (or refuses writing itself); one that does not exist could not
+    // be created.
     if (error != kOk && !m_env.identify(controlFile)) m_controlFileNotCreated = controlFile;
     std::uint32_t number = 0;
     if (error == kOk) error = control->firstFreeNumber(m_clock(), number);
