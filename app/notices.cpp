@@ -182,6 +182,14 @@ NoticeBox noticeBox(int number, const std::string& error, std::string subject, s
                             "ignored."),
                     {},
                     {}};
+        case notice::ControlFileNotCreated:
+            return {box("Transaction Control File Error", kExclamation,
+                        "The transaction control file " + subject +
+                            " could not be created in the folder " + detail + " (Error: " + error +
+                            ").  Probable Cause: the folder is read-only or missing.  The change "
+                            "was not saved."),
+                    {},
+                    {}};
     }
     return {box("Notice", kExclamation, "Notice " + std::to_string(number)), {}, {}};
 }

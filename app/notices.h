@@ -43,6 +43,9 @@ inline constexpr int ConfirmDelete = 32;
 inline constexpr int TransactionFraming = 34;
 inline constexpr int RecordRetrieval = 35;
 inline constexpr int ViewOpen = 36;
+// The program's own: a commit of several files whose transaction control file could not be
+// created; the subject is the control file's name, the detail its folder.
+inline constexpr int ControlFileNotCreated = 37;
 }  // namespace notice
 
 // The subject of notice 15 when another station changed the record.

@@ -1,5 +1,6 @@
 #include "app/record_writes.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace app {
 
@@ -29,8 +31,14 @@ rt::Task<bool> begin(rt::ThreadContext& context, std::vector<DataFile> files,
 rt::Task<bool> commit(rt::ThreadContext& context, DataFile file, int failureNotice) {
     const vtx::ErrorCode error = table(context, file).commitTransaction();
     if (error == vtx::kOk) co_return true;
-    // A failed commit has rolled every file of the transaction back.
-    co_await ShowNotice(context, failureNotice, error, label(file));
+    // A failed commit has rolled every file of the transaction back. When its control file
+    // could not be created, the folder is the cause, not the file.
+    const std::filesystem::path control = dataFiles(context).registry().controlFileNotCreated();
+    if (control.empty())
+        co_await ShowNotice(context, failureNotice, error, label(file));
+    else
+        co_await ShowNotice(context, notice::ControlFileNotCreated, error,
+                            control.filename().string(), control.parent_path().string());
     co_return false;
 }
 

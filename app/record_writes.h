@@ -31,7 +31,9 @@ namespace writes {
 // rolls back and shows notice 34 for the operation ("Delete", "Update") on the first file.
 rt::Task<bool> begin(rt::ThreadContext& context, std::vector<DataFile> files,
                      const char* operation);
-// Commits; a commit that fails is reported with the notice given (15 or 17) on the file.
+// Commits; a commit that fails is reported with the notice given (15 or 17) on the file, or,
+// when the transaction's control file could not be created, with the notice that names it
+// and its folder.
 rt::Task<bool> commit(rt::ThreadContext& context, DataFile file, int failureNotice);
 // Deletes the record at the kept position of the key; the transaction is open.
 rt::Task<bool> removeKept(rt::ThreadContext& context, DataFile file, std::uint8_t key,

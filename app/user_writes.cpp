@@ -25,27 +25,41 @@ vtx::ErrorCode startAtUsersEntries(rt::ThreadContext& context, const std::string
     return table(context, DataFile::Passwords).startAtKeyValue(travoken::passwords::kKeyService);
 }
 
-// Moves every entry of oldName to newName. Each renamed entry leaves the old name's part of
-// the key, so the walk starts again before the old name's first remaining entry each time.
+// The record positions of the user's entries: those whose owner is the name without regard
+// to case, as the user's list shows them. P_:KeyService ignores case, so they lie together.
+vtx::ErrorCode entriesOf(rt::ThreadContext& context, const std::string& user,
+                         std::vector<std::string>& positions) {
+    vtx::TableHandle& passwords = table(context, DataFile::Passwords);
+    vtx::ErrorCode error = startAtUsersEntries(context, user);
+    while (error == vtx::kOk && (error = passwords.next()) == vtx::kOk) {
+        const std::string owner =
+            textField(context, DataFile::Passwords, travoken::passwords::kUser).value();
+        if (!txt::sameIgnoringCase(owner, txt::trimmedRight(user))) break;
+        std::string& position = positions.emplace_back();
+        error = passwords.recordPosition(position);
+    }
+    return error == vtx::kRecordNotAvailable ? vtx::kOk : error;
+}
+
+// Moves every entry of oldName to newName. The entries are found first and then renamed one
+// by one, since a renamed entry may stay where the walk would read it again (a change of
+// letter case only) or move past the entries still to come.
 rt::Task<bool> CascadeUserRename(rt::ThreadContext& context, std::string oldName,
                                  std::string newName) {
     vtx::TableHandle& passwords = table(context, DataFile::Passwords);
-    for (;;) {
-        vtx::ErrorCode error = startAtUsersEntries(context, oldName);
-        if (error == vtx::kOk) error = passwords.next();
-        if (error == vtx::kRecordNotAvailable) co_return true;
-        if (error != vtx::kOk) {
-            SaveFileError(context, error, passwords);
-            co_await ShowNotice(context, notice::RecordRetrieval, error,
-                                label(DataFile::Passwords));
-            co_return false;
-        }
-        TextField owner = textField(context, DataFile::Passwords, travoken::passwords::kUser);
-        if (!(owner == oldName)) co_return true;
-        owner.set(newName);
+    std::vector<std::string> positions;
+    vtx::ErrorCode error = entriesOf(context, oldName, positions);
+    for (std::size_t i = 0; error == vtx::kOk && i < positions.size(); ++i) {
+        error = passwords.regetByRecordPosition(positions[i]);
+        if (error != vtx::kOk) break;
+        textField(context, DataFile::Passwords, travoken::passwords::kUser).set(newName);
         const bool written = co_await writes::put(context, DataFile::Passwords);
         if (!written) co_return false;
     }
+    if (error == vtx::kOk) co_return true;
+    SaveFileError(context, error, passwords);
+    co_await ShowNotice(context, notice::RecordRetrieval, error, label(DataFile::Passwords));
+    co_return false;
 }
 
 }  // namespace

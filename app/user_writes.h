@@ -27,7 +27,9 @@ rt::Task<bool> UserHasPasswords(rt::ThreadContext& context);
 rt::Task<int> DeleteUser(rt::ThreadContext& context);
 
 // Writes the Users buffer over the current record; when the name differs from oldUserName
-// (trailing spaces ignored, case respected), the entries of oldUserName move to the new name.
+// (trailing spaces ignored, case respected), every entry of oldUserName moves to the new name
+// in the same transaction: every entry whose owner is that name without regard to case, as
+// the user's list shows them.
 rt::Task<int> UpdateUser(rt::ThreadContext& context, std::string oldUserName);
 
 }  // namespace app

@@ -4,8 +4,11 @@
 // user (the Users buffer's name, picked at opening and by "Password &List for Different
 // User"); "U&RL" (order 1) and "N&ame" (order 2) hold the user of the entry highlighted when
 // their tab was chosen, so a change of user reaches them only through the Service tab.
+// The thread's Users file stays on the current user's record, as the picker read it, so that
+// the password form can read the user again before it adds an entry.
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "app/clipboard_entry.h"
 #include "app/clipboard_filter.h"
@@ -138,13 +141,22 @@ private:
         co_return answer;
     }
 
-    // A cancelled pick keeps the list's user.
+    // A cancelled pick keeps the list's user: the record as the list had it, and the Users
+    // file back on that record, where the password form reads the user again before an add.
     rt::Task<void> changeUser() {
         getHighlighted();
-        vtx::Row& users = app::table(context(), DataFile::Users).buffer();
-        const vtx::Row kept = users;
+        vtx::TableHandle& users = app::table(context(), DataFile::Users);
+        const vtx::Row kept = users.buffer();
+        std::string position;
+        const bool positioned = users.recordPosition(position) == vtx::kOk;
         const std::int32_t answer = co_await pickUser();
-        if (answer != rt::CallCompleted) users = kept;
+        if (answer != rt::CallCompleted) {
+            // A user gone meanwhile leaves the file on no record (record 0 is none), and the
+            // form then refuses the add.
+            std::ignore =
+                positioned ? users.regetByRecordPosition(position) : users.getByRecordNumber(0);
+            users.buffer() = kept;
+        }
         updateBrowseDisplay();
     }
 

@@ -30,7 +30,8 @@ rt::Task<void> RecordForm::run() {
         proceed = co_await prime();
         m_response = rt::CallCancelled;
     } else if (m_request == rt::CallDelete) {
-        co_await confirmDelete();
+        const bool allowed = co_await deleteAllowed();
+        if (allowed) co_await confirmDelete();
         proceed = false;
     }
     if (proceed) {

@@ -3,7 +3,7 @@
 // form inserts, changes or deletes that one record, with confirmation, duplicate-key and retry
 // handling, and answers CallCompleted or CallCancelled.
 //
-//   entry -> (insert: prime, may end) -> (delete: confirm-delete loop, end)
+//   entry -> (insert: prime, may end) -> (delete: allowed?, confirm-delete loop, end)
 //         -> window open -> event loop -> Completed: save step -> close -> return step
 //
 // A form is a small class on top: its window, bindings, unique keys and write routines, and
@@ -68,6 +68,8 @@ protected:
     virtual void starting() {}
     // An insert's start; false cancels the call before the window opens.
     virtual rt::Task<bool> prime() { co_return true; }
+    // A delete's start, before it is confirmed; false ends the call without deleting.
+    virtual rt::Task<bool> deleteAllowed() { co_return true; }
     // Right after the window has opened.
     virtual rt::Task<void> opened() { co_return; }
     // The form's own check when OK is pressed; false stays in the form.

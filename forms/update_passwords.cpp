@@ -18,6 +18,7 @@
 #include "runtime/window_system.h"
 #include "text/ascii.h"
 #include "ui/update_passwords_window.h"
+#include "vtx/driver.h"
 
 namespace forms {
 
@@ -86,6 +87,39 @@ private:
     rt::Task<void> opened() override {
         showClipboard();
         co_return;
+    }
+
+    // The list's user may have been renamed or deleted since the list chose it, in another
+    // window or by another copy of the program. The user is read again by its record, the
+    // Users file's current one where the list keeps it, so that a new entry goes under the
+    // user's present name, and under none once the user is gone.
+    rt::Task<void> saveInsert() override {
+        vtx::TableHandle& users = app::table(context(), DataFile::Users);
+        std::string position;
+        vtx::ErrorCode error = users.recordPosition(position);
+        if (error == vtx::kOk) error = users.regetByRecordPosition(position);
+        if (error == vtx::kRecordNotAvailable || error == vtx::kRecordNotFound) {
+            co_await userGone();
+            co_return;
+        }
+        if (error != vtx::kOk) {
+            co_await insertFailed(error);
+            co_return;
+        }
+        text(pw::kUser).set(app::textField(context(), DataFile::Users, us::kName).value());
+        co_await RecordForm::saveInsert();
+    }
+
+    // Nothing is written; the form stays, so that what was typed can still be copied.
+    rt::Task<void> userGone() {
+        const std::string user = app::textField(context(), DataFile::Users, us::kName).value();
+        const rt::MessageBox box{"The user " + user +
+                                     " no longer exists: it has been deleted in another window "
+                                     "or by another copy of the program. The entry has not been "
+                                     "saved.",
+                                 "User Not Found", rt::MessageIcon::Exclamation};
+        co_await context().message(box);
+        window().select(layout().firstPrompt);
     }
 
     rt::Task<bool> okAllowed() override {

@@ -45,11 +45,20 @@ private:
     // The name as it was, for renaming the user's entries: this call's own copy.
     void starting() override { m_oldUserName = app::RememberUserName(context()); }
 
-    rt::Task<void> opened() override {
-        if (request() != rt::CallChange || app::passwordOmitted(context())) co_return;
+    // A user with a login password is changed or deleted only by someone who types it.
+    rt::Task<bool> loginChecked() {
+        if (app::passwordOmitted(context())) co_return true;
         co_await app::ConfirmPassword(context());
-        if (context().program().callResponse != rt::CallCompleted) closeWindow();
+        co_return context().program().callResponse == rt::CallCompleted;
     }
+
+    rt::Task<void> opened() override {
+        if (request() != rt::CallChange) co_return;
+        const bool checked = co_await loginChecked();
+        if (!checked) closeWindow();
+    }
+
+    rt::Task<bool> deleteAllowed() override { return loginChecked(); }
 
     rt::Task<bool> okAllowed() override {
         if (text(us::kPassword) == text(us::kConfirmPassword).value()) co_return true;

@@ -23,6 +23,10 @@ std::string StoreRegistry::transactionControlFile() {
     return m_stores->transactionControlFile();
 }
 
+std::string StoreRegistry::controlFileNotCreated() {
+    return m_stores->transaction().controlFileNotCreated();
+}
+
 ErrorCode StoreRegistry::removeFile(const std::string& path) {
     return m_stores->removeFile(path);
 }

@@ -58,6 +58,7 @@ void Transaction::leave(TransactionMember& table) {
 }
 
 ErrorCode Transaction::commit(const std::string& controlFile) {
+    m_controlFileNotCreated.clear();
     std::vector<Store*> changed;
     for (const std::shared_ptr<OpenStore>& open : m_stores)
         if (open->store->changed()) changed.push_back(open->store.get());
@@ -86,6 +87,10 @@ ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
     int osError = 0;
     ErrorCode error =
         ControlFile::open(m_env, controlFile, ControlFile::Use::Commit, control, osError);
+    // A control file that exists but cannot be opened is held by another program's commit,
+    // which denies all sharing (or refuses writing itself); one that does not exist could not
+    // be created.
+    if (error != kOk && !m_env.identify(controlFile)) m_controlFileNotCreated = controlFile;
     std::uint32_t number = 0;
     if (error == kOk) error = control->firstFreeNumber(m_clock(), number);
     if (error == kOk) error = control->add(number);

@@ -74,6 +74,11 @@ public:
     ErrorCode commit(const std::string& controlFile);
     void rollback();
 
+    // The control file that the last commit could not create (no file has its name: its
+    // folder is missing or refuses new files), whose error that commit answered; empty when
+    // the commit had its control file or needed none.
+    const std::string& controlFileNotCreated() const { return m_controlFileNotCreated; }
+
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
 private:
@@ -84,6 +89,7 @@ private:
     Clock m_clock;
     std::vector<std::shared_ptr<OpenStore>> m_stores;
     std::vector<TransactionMember*> m_tables;
+    std::string m_controlFileNotCreated;
 };
 
 }  // namespace vtx

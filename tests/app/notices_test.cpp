@@ -94,6 +94,11 @@ const NoticeCase kNotices[] = {
      "Error: (Access Denied (5)) attempting to open the current VIEW. Filter and Range Limits "
      "ignored.",
      ""},
+    {37, "VORTANEX.TCF", "/data", 5, "Transaction Control File Error", kWarn, 0, 0,
+     "The transaction control file VORTANEX.TCF could not be created in the folder /data "
+     "(Error: Access Denied (5)).  Probable Cause: the folder is read-only or missing.  The "
+     "change was not saved.",
+     ""},
 };
 
 TEST(Notices, EveryNoticeIsBuiltFromItsLiteralPieces) {

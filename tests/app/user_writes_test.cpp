@@ -1,11 +1,16 @@
 // The user routines against real files: a user who owns entries is not deleted, a rename moves
-// the user's entries in one transaction or not at all, and another program's change or lock
-// is reported, never taken for success.
+// the user's entries in one transaction or not at all, another program's change or lock is
+// reported, never taken for success, and so is a control file the rename cannot create.
 #include "app/user_writes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "runtime/message_box.h"
 #include "tests/app/program_fixture.h"
 #include "vtx/driver.h"
+#include "vtx/env.h"
 #include "vtx/store_registry.h"
 
 namespace app {
@@ -69,10 +75,11 @@ protected:
         ASSERT_EQ(m_users.add(), vtx::kOk);
     }
 
-    void addEntries(const std::string& user, int count) {
+    // Entries "service <first>", "service <first + 1>", ... of the user.
+    void addEntries(const std::string& user, int count, int first = 100) {
         for (int i = 0; i < count; ++i) {
             setText(m_passwords, pw::kUser, user, DataFile::Passwords);
-            setText(m_passwords, pw::kService, "service " + std::to_string(100 + i),
+            setText(m_passwords, pw::kService, "service " + std::to_string(first + i),
                     DataFile::Passwords);
             setText(m_passwords, pw::kName, "login", DataFile::Passwords);
             ASSERT_EQ(m_passwords.add(), vtx::kOk);
@@ -86,6 +93,26 @@ protected:
         while (m_passwords.next() == vtx::kOk)
             found.push_back(text(m_passwords, pw::kUser, DataFile::Passwords));
         return found;
+    }
+
+    // The owners of the entries in service-key order, each run of one owner as "name x count".
+    std::string ownerRuns() {
+        std::string runs;
+        std::string last;
+        int count = 0;
+        const auto endRun = [&] {
+            if (count > 0) runs += (runs.empty() ? "" : ", ") + last + " x" + std::to_string(count);
+        };
+        for (const std::string& owner : owners()) {
+            if (owner != last) {
+                endRun();
+                last = owner;
+                count = 0;
+            }
+            ++count;
+        }
+        endRun();
+        return runs;
     }
 
     bool userExists(const std::string& name) {
@@ -117,6 +144,32 @@ protected:
         return TextField(handle.buffer(), declaration(file), field).value();
     }
     const vtx::Declaration& declaration(DataFile file) { return dataFiles().declaration(file); }
+
+    // Renames carol, who owns entries, to zoe: the rename is refused with the one box given,
+    // and nothing changes.
+    void expectRenameRefused(const std::string& box) {
+        const std::size_t before = m_windows.messagesShown().size();
+        const Outcome& renamed = change("carol", "zoe");
+        ASSERT_EQ(m_windows.openMessages(), 1u);
+        answer(rt::button::Ok);
+        EXPECT_EQ(renamed.result, 1);
+        ASSERT_EQ(m_windows.messagesShown().size(), before + 1);
+        const rt::MessageBox& shown = m_windows.messagesShown().back();
+        EXPECT_EQ(shown.caption + ": " + shown.text, box);
+        EXPECT_EQ(owners(), std::vector<std::string>(3, "carol"));
+        EXPECT_TRUE(userExists("carol"));
+        EXPECT_FALSE(userExists("zoe"));
+    }
+
+    // The notice of a control file that could not be created in the folder.
+    static std::string controlFileNotCreated(const std::filesystem::path& folder,
+                                             const std::string& error) {
+        return "Transaction Control File Error: The transaction control file VORTANEX.TCF could "
+               "not be created in the folder " +
+               folder.string() + " (Error: " + error +
+               ").  Probable Cause: the folder is read-only or missing.  The change was not "
+               "saved.";
+    }
 
     std::deque<Outcome> m_outcomes;
     // Another program on the same files.
@@ -167,6 +220,36 @@ TEST_F(UserWrites, ARenameMovesEveryEntryOfTheUserAndNoOther) {
     EXPECT_EQ(owners(), expected);
 }
 
+// The user's entries are those its list shows: their owner is its name without regard to
+// case. A rename moves all of them, however the letter case changes, and no other user's.
+TEST_F(UserWrites, ARenameMovesTheUsersEntriesWhateverTheChangeOfCase) {
+    for (const char* user : {"alice", "alicia", "bob", "carolyn"})
+        addUser(user);
+    addEntries("alice", 3);
+    addEntries("ALICE", 1, 200);
+    addEntries("alicia", 2);
+    addEntries("bob", 2);
+    addEntries("carolyn", 2);
+
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* runs;
+    };
+    const Step steps[] = {
+        {"alice", "Alice", "Alice x4, alicia x2, bob x2, carolyn x2"},
+        {"Alice", "carol", "alicia x2, bob x2, carol x4, carolyn x2"},
+        {"carol", "CAROL", "alicia x2, bob x2, CAROL x4, carolyn x2"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.from) + " -> " + step.to);
+        const Outcome& renamed = change(step.from, step.to);
+        EXPECT_EQ(renamed.result, 0);
+        EXPECT_TRUE(m_windows.messagesShown().empty());
+        EXPECT_EQ(ownerRuns(), step.runs);
+    }
+}
+
 TEST_F(UserWrites, ARenameThatFailsOnTheTwentiethEntryLeavesAllFiftyAsTheyWere) {
     addUser("carol");
     addEntries("carol", 50);
@@ -186,6 +269,57 @@ TEST_F(UserWrites, ARenameThatFailsOnTheTwentiethEntryLeavesAllFiftyAsTheyWere) 
     EXPECT_EQ(owners(), std::vector<std::string>(50, "carol"));
     EXPECT_TRUE(userExists("carol"));
     EXPECT_FALSE(userExists("zoe"));
+}
+
+// A rename writes Users and Passwords in one commit through the transaction control file.
+// When that file cannot be created, the notice names it and its folder as the cause; while
+// another program's commit holds it, the notice is the file's update error as before.
+TEST_F(UserWrites, ARenameWhoseControlFileCannotBeCreatedNamesItsFolder) {
+    addUser("carol");
+    addEntries("carol", 3);
+    const std::filesystem::path data = m_data.path();
+    std::ofstream(data / "plain") << "a file, not a folder";
+    const std::filesystem::path held = data / "held" / "VORTANEX.TCF";
+    std::filesystem::create_directory(held.parent_path());
+    std::unique_ptr<vtx::FileIo> otherCommit;
+    ASSERT_EQ(
+        vtx::systemEnv().openFile(
+            {.path = held.string(), .sharing = vtx::Sharing::DenyAll, .create = true}, otherCommit),
+        0);
+
+    struct Case {
+        std::filesystem::path controlFile;
+        std::string box;
+    };
+    const Case cases[] = {
+        {data / "missing" / "VORTANEX.TCF",
+         controlFileNotCreated(data / "missing", "File Not Found (2)")},
+        {data / "plain" / "VORTANEX.TCF",
+         controlFileNotCreated(data / "plain", "Path Not Found (3)")},
+        {held,
+         "Update Operation Error: An error (Access Denied (5)) was experienced when attempting "
+         "to update a record from the file.  Probable Cause: Users."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controlFile.string());
+        dataFiles().registry().setTransactionControlFile(c.controlFile.string());
+        expectRenameRefused(c.box);
+    }
+}
+
+// The same, as it happens: the data folder is read-only, so the control file cannot be made
+// next to the data files. (Whoever may write anywhere, root, cannot run this case.)
+TEST_F(UserWrites, ARenameInAReadOnlyDataFolderNamesTheFolder) {
+    addUser("carol");
+    addEntries("carol", 3);
+    const std::filesystem::path data = m_data.path();
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+    struct Writable {
+        const std::filesystem::path& folder;
+        ~Writable() { chmod(folder.c_str(), 0700); }
+    } restore{data};
+    if (access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable for this user";
+    expectRenameRefused(controlFileNotCreated(data, "Access Denied (5)"));
 }
 
 TEST_F(UserWrites, AUserChangedByAnotherProgramMeanwhileIsNotOverwritten) {

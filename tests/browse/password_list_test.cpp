@@ -1,6 +1,7 @@
 // The password list as a person uses it, through the headless platform: the user picked at
-// opening and changed later, the three tabs, the locator, the copy buttons and the window's
-// popup, the clipboard entry, an entry another program deleted, and the window's sizes.
+// opening and changed later, new entries of a user renamed or deleted meanwhile, the three tabs,
+// the locator, the copy buttons and the window's popup, the clipboard entry, an entry another
+// program deleted, and the window's sizes.
 #include "browse/password_list.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,65 @@ TEST_F(PasswordList, InsertAndDeleteThroughTheForm) {
     answer(rt::button::Ok);
     EXPECT_EQ(page(), "*Aviary");
     EXPECT_EQ(entriesOnDisk(), "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Bob/Aviary");
+}
+
+// Another program renames the list's user (and the user's entries) while the list is open:
+// a new entry goes under the new name, never under a name no user has. A pick cancelled
+// with another user highlighted changes nothing of this.
+TEST_F(PasswordList, ANewEntryOfAUserRenamedMeanwhileGoesUnderTheNewName) {
+    seed({"Alice", "Bob"});
+    open(2);
+    press(field::DifferentUser);
+    rt::headless::HeadlessWindow* users = window("SELECTUSERS$QUICKWINDOW");
+    ASSERT_NE(users, nullptr);
+    ASSERT_TRUE(users->highlight(picker::List, 1));
+    ASSERT_TRUE(users->press(picker::Cancel));
+    run();
+
+    setField(m_users, DataFile::Users, us::kName, "Bob");
+    ASSERT_EQ(m_users.getByKey(us::kKeyName), vtx::kOk);
+    setField(m_users, DataFile::Users, us::kName, "Robert");
+    ASSERT_EQ(m_users.put(), vtx::kOk);
+    setField(m_entries, DataFile::Passwords, pw::kUser, "Bob");
+    setField(m_entries, DataFile::Passwords, pw::kService, "Garden");
+    setField(m_entries, DataFile::Passwords, pw::kName, "tom");
+    ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
+    setField(m_entries, DataFile::Passwords, pw::kUser, "Robert");
+    ASSERT_EQ(m_entries.put(), vtx::kOk);
+
+    insert("Aviary", "tom");
+    EXPECT_TRUE(m_windows.messagesShown().empty());
+    EXPECT_EQ(entriesOnDisk(),
+              "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Robert/Aviary,Robert/Garden");
+}
+
+// Another program deletes the list's user while an entry is being added: the user is told,
+// nothing is written, and the form stays open with what was typed.
+TEST_F(PasswordList, NoEntryIsAddedForAUserDeletedMeanwhile) {
+    seed({"Alice", "Bob", "Carol"});
+    open(3);
+    press(field::Insert);
+    rt::headless::HeadlessWindow* entry = formWindow();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->type(form::Service, "Aviary"));
+    ASSERT_TRUE(entry->type(form::Name, "tom"));
+    run();
+
+    setField(m_users, DataFile::Users, us::kName, "Carol");
+    ASSERT_EQ(m_users.getByKey(us::kKeyName), vtx::kOk);
+    ASSERT_EQ(m_users.removeRow(), vtx::kOk);
+    ASSERT_TRUE(entry->press(form::Ok));
+    run();
+    ASSERT_EQ(m_windows.openMessages(), 1u);
+    const rt::MessageBox& box = m_windows.messagesShown().back();
+    EXPECT_EQ(box.caption, "User Not Found");
+    EXPECT_EQ(box.text,
+              "The user Carol no longer exists: it has been deleted in another window or by "
+              "another copy of the program. The entry has not been saved.");
+    answer(rt::button::Ok);
+    ASSERT_EQ(formWindow(), entry);
+    EXPECT_EQ(entry->contents(form::Service), "Aviary");
+    EXPECT_EQ(entriesOnDisk(), "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Bob/Garden");
 }
 
 // Each tab shows the user's entries in its order and keeps the highlighted entry.

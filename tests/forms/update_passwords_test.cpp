@@ -37,14 +37,15 @@ struct Call {
     int response = 0;
 };
 
-// Calls the form as the password list does: the list's user in the Users buffer, the file
-// open, and for a change or a delete the user's entry of the service and login name read into
-// the buffer.
+// Calls the form as the password list does: the files open, the list's user read into the
+// Users buffer, and for a change or a delete the user's entry of the service and login name
+// read into the buffer.
 rt::Task<void> CallPasswordForm(rt::ThreadContext& ctx, int request, std::string user,
                                 std::string service, std::string name, Call* call) {
-    app::textField(ctx, DataFile::Users, us::kName).set(user);
-    app::FileUse use(ctx, {DataFile::Passwords});
+    app::FileUse use(ctx, {DataFile::Passwords, DataFile::Users});
     co_await use.open();
+    app::textField(ctx, DataFile::Users, us::kName).set(user);
+    EXPECT_EQ(app::table(ctx, DataFile::Users).getByKey(us::kKeyName), vtx::kOk);
     app::clearRecord(ctx, DataFile::Passwords);
     if (!service.empty()) {
         app::textField(ctx, DataFile::Passwords, pw::kUser).set(user);
@@ -77,6 +78,12 @@ protected:
         m_runtime.setClock(std::make_unique<rt::FixedClock>(at(2026y / December / 5d, 21h + 5min)));
         ASSERT_EQ(m_passwords.create(), vtx::kOk);
         ASSERT_EQ(m_passwords.open(), vtx::kOk);
+        ASSERT_EQ(m_users.create(), vtx::kOk);
+        ASSERT_EQ(m_users.open(), vtx::kOk);
+        for (const char* user : {"ann", "bob"}) {
+            setField(m_users, DataFile::Users, us::kName, user);
+            ASSERT_EQ(m_users.add(), vtx::kOk);
+        }
     }
 
     void addEntry(const std::string& user, const std::string& service, const std::string& name,
@@ -146,6 +153,8 @@ protected:
     vtx::StoreRegistry m_otherProgram;
     vtx::TableHandle m_passwords{dataFiles().declaration(DataFile::Passwords), m_otherProgram,
                                  m_data.path()};
+    vtx::TableHandle m_users{dataFiles().declaration(DataFile::Users), m_otherProgram,
+                             m_data.path()};
 };
 
 const std::string kNote = "Added December 5, 2026  9:05 PM";

@@ -1,6 +1,6 @@
 // The user form on the form engine: insert with its checks (required fields, the password
 // typed twice, a duplicate name), change behind the login check with the rename cascade,
-// and delete with its confirmation and retries.
+// and delete behind the same login check, with its confirmation and retries.
 #include "forms/update_users.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "app/text_field.h"
 #include "runtime/program.h"
 #include "tests/app/program_fixture.h"
+#include "ui/confirm_password_window.h"
 #include "ui/update_users_window.h"
 #include "vtx/driver.h"
 #include "vtx/store_registry.h"
@@ -21,6 +22,7 @@ namespace forms {
 namespace {
 
 namespace field = ui::update_users;
+namespace login = ui::confirm_password;
 namespace us = travoken::users;
 namespace pw = travoken::passwords;
 using app::DataFile;
@@ -208,8 +210,49 @@ TEST_F(UserForm, AUserWithoutALoginPasswordIsChangedWithoutTheCheck) {
     EXPECT_EQ(form(), nullptr);
 }
 
+// Delete asks for a protected user's password as Change does, before anything else; only
+// the right password goes on to the confirmation.
+TEST_F(UserForm, ADeleteAsksForTheUsersPasswordFirst) {
+    struct Case {
+        const char* name;
+        const char* typed;  // null: Cancel in the login check
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"wrong password", "secret", false},
+        {"cancelled", nullptr, false},
+        {"right password", "Secret", true},
+    };
+    addUser("erin", "Secret");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t boxesBefore = m_windows.messagesShown().size();
+        const Call& call = callForm(rt::CallDelete, "erin");
+        rt::headless::HeadlessWindow* check = window("CONFIRMPASSWORD$WINDOW");
+        ASSERT_NE(check, nullptr);
+        if (c.typed) {
+            check->type(login::Password, c.typed);
+            check->press(login::Ok);
+        } else {
+            check->press(login::Cancel);
+        }
+        run();
+        EXPECT_EQ(window("CONFIRMPASSWORD$WINDOW"), nullptr);
+        if (c.deleted) {
+            ASSERT_EQ(m_windows.openMessages(), 1u);
+            EXPECT_EQ(m_windows.messagesShown().back().caption, "Confirm Delete");
+            answer(rt::button::Ok);
+        }
+        EXPECT_EQ(m_windows.messagesShown().size(), boxesBefore + (c.deleted ? 1 : 0));
+        EXPECT_EQ(call.response, c.deleted ? rt::CallCompleted : rt::CallCancelled);
+        EXPECT_EQ(users(),
+                  c.deleted ? std::vector<std::string>{} : std::vector<std::string>{"erin/Secret"});
+    }
+}
+
+// A user without a login password is not asked for one.
 TEST_F(UserForm, ADeleteThatKeepsFailingIsTriedUntilTheUserStops) {
-    addUser("dave", "x");
+    addUser("dave", "Pass Omitted");
     addEntry("dave", "bank");
 
     const Call& cancelled = callForm(rt::CallDelete, "dave");
@@ -231,7 +274,7 @@ TEST_F(UserForm, ADeleteThatKeepsFailingIsTriedUntilTheUserStops) {
     const std::string retry = "Record Update Error";
     EXPECT_EQ(captions, (std::vector<std::string>{"Confirm Delete", "Confirm Delete", referenced,
                                                   retry, referenced, retry, referenced, retry}));
-    EXPECT_EQ(users(), (std::vector<std::string>{"dave/x"}));
+    EXPECT_EQ(users(), (std::vector<std::string>{"dave/Pass Omitted"}));
 
     // Without entries the user goes.
     ASSERT_EQ(m_passwords.startOfKey(pw::kKeyService), vtx::kOk);

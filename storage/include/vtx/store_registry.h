@@ -31,6 +31,10 @@ public:
     // Markers record the name as it is given.
     void setTransactionControlFile(std::string name);
     std::string transactionControlFile();
+    // The control file that the program's last commit of several files could not create
+    // (its folder is missing or refuses new files): that commit's error came from there, not
+    // from a data file. Empty after any other commit.
+    std::string controlFileNotCreated();
 
     // Deletes a data file; 5, leaving it as it is, while another handle or process has it
     // open.
