@@ -79,8 +79,10 @@ rt::Task<bool> UserHasPasswords(rt::ThreadContext& context) {
         co_await ShowNotice(context, notice::RecordRetrieval, error, label(DataFile::Passwords));
         co_return true;
     }
-    if (!(textField(context, DataFile::Passwords, travoken::passwords::kUser) == user))
-        co_return false;
+    // Without regard to case, as the user's list shows its entries.
+    const std::string owner =
+        textField(context, DataFile::Passwords, travoken::passwords::kUser).value();
+    if (!txt::sameIgnoringCase(owner, txt::trimmedRight(user))) co_return false;
     SaveFileError(context, error, passwords);
     co_await ShowNotice(context, notice::ReferencedRecord, error, label(DataFile::Passwords));
     co_return true;

@@ -178,10 +178,11 @@ protected:
     vtx::TableHandle m_passwords{declaration(DataFile::Passwords), m_otherProgram, m_data.path()};
 };
 
+// The user's entries are those the user's list shows: an entry stored as "BOB" is bob's too.
 TEST_F(UserWrites, AUserWhoOwnsEntriesIsNotDeleted) {
     addUser("ann");
     addUser("bob");
-    addEntries("bob", 1);
+    addEntries("BOB", 1);
 
     const Outcome& owner = change("bob", "", true);
     ASSERT_EQ(m_windows.openMessages(), 1u);
