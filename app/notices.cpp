@@ -156,9 +156,11 @@ NoticeBox noticeBox(int number, const std::string& error, std::string subject, s
                     {},
                     {}};
         case notice::ConfirmDelete:
+            // The subject names the record, when the form gives it, on lines of their own.
             return {box("Confirm Delete", kQuestion,
                         "You've selected to delete the highlighted record.  Press OK to confirm "
-                        "deletion of this record.",
+                        "deletion of this record." +
+                            (subject.empty() ? "" : "||" + subject),
                         rt::button::Ok | rt::button::Cancel, rt::button::Cancel),
                     {},
                     {}};

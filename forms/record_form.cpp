@@ -118,7 +118,8 @@ rt::Task<bool> RecordForm::write(Write routine) {
 // The delete runs without the window: confirmed once, then tried until it succeeds or the
 // user stops asking for another try.
 rt::Task<void> RecordForm::confirmDelete() {
-    const int confirmed = co_await app::ShowNotice(m_context, app::notice::ConfirmDelete, vtx::kOk);
+    const int confirmed =
+        co_await app::ShowNotice(m_context, app::notice::ConfirmDelete, vtx::kOk, recordNamed());
     if (confirmed != rt::button::Ok) co_return;
     for (;;) {
         const bool written = co_await write(Write::Delete);

@@ -70,6 +70,9 @@ protected:
     virtual rt::Task<bool> prime() { co_return true; }
     // A delete's start, before it is confirmed; false ends the call without deleting.
     virtual rt::Task<bool> deleteAllowed() { co_return true; }
+    // The record a delete is confirmed for, named as the user knows it ("Service: Bank|Name:
+    // kim"), so that the user sees which record goes; empty names none.
+    virtual std::string recordNamed() { return {}; }
     // Right after the window has opened.
     virtual rt::Task<void> opened() { co_return; }
     // The form's own check when OK is pressed; false stays in the form.

@@ -122,6 +122,10 @@ private:
         window().select(layout().firstPrompt);
     }
 
+    std::string recordNamed() override {
+        return "Service: " + text(pw::kService).value() + "|Name: " + text(pw::kName).value();
+    }
+
     rt::Task<bool> okAllowed() override {
         if (text(pw::kPassword) == text(pw::kConfirmPassword).value()) co_return true;
         rt::MessageBox mismatch;

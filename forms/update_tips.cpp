@@ -1,5 +1,6 @@
 #include "forms/update_tips.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "runtime/thread_context.h"
 #include "runtime/window.h"
 #include "runtime/window_system.h"
+#include "text/ascii.h"
 #include "ui/update_tips_window.h"
 
 namespace forms {
@@ -26,6 +28,8 @@ using app::DataFile;
 
 // Adds that may fail in a row before the user is asked whether to go on trying.
 constexpr int kAddAttempts = 3;
+// The characters of a tip that name it in a delete's confirmation.
+constexpr std::size_t kNamedLength = 60;
 
 class TipForm final : public RecordForm {
 public:
@@ -47,6 +51,13 @@ private:
 
     std::vector<rt::Binding> bindings() override {
         return {app::memoBinding(tips().buffer(), tp::kTipDesc)};
+    }
+
+    // A tip is named by the start of its first line.
+    std::string recordNamed() override {
+        const std::string& tip = tips().buffer().memos.at(tp::kTipDesc);
+        const std::string line = tip.substr(0, std::min(tip.find_first_of("\r\n"), kNamedLength));
+        return "Tip: " + std::string(txt::trimmedRight(line));
     }
 
     // Each new tip starts from the tip the call was given (blank for an insert from the list).

@@ -60,6 +60,8 @@ private:
 
     rt::Task<bool> deleteAllowed() override { return loginChecked(); }
 
+    std::string recordNamed() override { return "User: " + text(us::kName).value(); }
+
     rt::Task<bool> okAllowed() override {
         if (text(us::kPassword) == text(us::kConfirmPassword).value()) co_return true;
         rt::MessageBox mismatch;

@@ -82,6 +82,11 @@ const NoticeCase kNotices[] = {
      "You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
      "record.",
      ""},
+    {32, "Service: Bank|Name: kim", "", 0, "Confirm Delete", kAsk, button::Ok | button::Cancel,
+     button::Cancel,
+     "You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
+     "record.||Service: Bank|Name: kim",
+     ""},
     {34, "Delete", "Users ", 5, "Transaction Framing Error", kWarn, 0, 0,
      "Error: (Access Denied (5)) attempting to frame the delete transaction on Users.  Delete "
      "transaction cancelled.",

@@ -216,6 +216,8 @@ TEST_F(PasswordList, InsertAndDeleteThroughTheForm) {
     press(field::Delete);
     ASSERT_EQ(m_windows.openMessages(), 1u);
     EXPECT_EQ(m_windows.messagesShown().back().caption, "Confirm Delete");
+    EXPECT_TRUE(m_windows.messagesShown().back().text.ends_with("||Service: Garden|Name: tom"))
+        << "the box names the entry that goes";
     answer(rt::button::Ok);
     EXPECT_EQ(page(), "*Aviary");
     EXPECT_EQ(entriesOnDisk(), "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Bob/Aviary");
