@@ -65,6 +65,8 @@ public:
     // code 0 once it is answered.
     virtual void halt(const std::string& text) = 0;
 
+    // The wait cursor covers the program's windows while it is wanted, but never while a
+    // message box waits for the user.
     virtual void setWaitCursor(bool waiting) = 0;
     virtual void beep() = 0;
 

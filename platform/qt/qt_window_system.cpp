@@ -102,6 +102,13 @@ void QtWindowSystem::showMessage(const MessageBox& box, WindowPeer* owner, Reply
     QMessageBox* shown = showMessageBox(box, frame ? frame->topWidget() : nullptr,
                                         [answer](int value) mutable { answer.set(value); });
     if (window) window->blockWhileOpen(shown);
+    // A box waits for the user: no wait cursor over it, whoever wants one meanwhile.
+    ++m_openBoxes;
+    showWaitCursor();
+    QObject::connect(shown, &QObject::destroyed, &m_context, [this] {
+        --m_openBoxes;
+        showWaitCursor();
+    });
 }
 
 void QtWindowSystem::showPopup(const PopupMenu& menu, Reply<int> answer) {
@@ -139,9 +146,15 @@ bool QtWindowSystem::clipboardHoldsSecret() const {
 }
 
 void QtWindowSystem::setWaitCursor(bool waiting) {
-    if (waiting == m_waitCursor) return;
     m_waitCursor = waiting;
-    if (waiting)
+    showWaitCursor();
+}
+
+void QtWindowSystem::showWaitCursor() {
+    const bool show = m_waitCursor && m_openBoxes == 0;
+    if (show == m_cursorShown) return;
+    m_cursorShown = show;
+    if (show)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();

@@ -96,7 +96,11 @@ private:
     std::vector<QtWindow*> m_windows;
     std::unique_ptr<QPrinter> m_printer;
     QString m_pdfFolder;  // where the user last saved printed pages
-    bool m_waitCursor = false;
+    // Shows the wait cursor while it is wanted and no message box is open.
+    void showWaitCursor();
+    bool m_waitCursor = false;   // wanted
+    bool m_cursorShown = false;  // the override cursor is set
+    int m_openBoxes = 0;
     int m_keyCode = 0;
 };
 

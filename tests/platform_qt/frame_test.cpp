@@ -184,6 +184,29 @@ TEST_F(FrameTest, AMessageBoxAnswersTheValueOfItsButton) {
     EXPECT_EQ(answer.await_resume(), button::No);
 }
 
+// A write routine that waits for the user's answer to its notice still wants the wait cursor;
+// the box shows the normal one, and the wait cursor comes back once it is answered.
+TEST_F(FrameTest, NoWaitCursorCoversAnOpenMessageBox) {
+    m_system.setWaitCursor(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    MessageBox box;
+    box.text = "An error was experienced changing this record.";
+    box.caption = "Record Update Error";
+    Reply<int> answer(m_scheduler);
+    m_system.showMessage(box, nullptr, answer);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QMessageBox* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
+            shown = candidate;
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::overrideCursor() != nullptr; }, 1000));
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    m_system.setWaitCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(FrameTest, APopupMenuAnswersTheChosenItemOrZero) {
     struct Case {
         int choose;  // 0: dismiss
