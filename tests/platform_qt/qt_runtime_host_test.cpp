@@ -1,11 +1,14 @@
 // Closing the program down on the Qt event loop: the procedures end innermost first and the
 // program with exit code 0, whether the host closes down or the application is told to quit;
-// a procedure that waits on a message box does not keep the program alive.
+// a procedure that waits on a message box does not keep the program alive. A halt ends the
+// program with a non-zero exit code once its box is answered.
 #include "platform/qt/qt_runtime_host.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -97,6 +100,37 @@ TEST(QtRuntimeHostTest, AProcedureWaitingOnAMessageBoxEndsWithTheGracePeriod) {
               0);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(host.runtime().threadCount(), 1u);  // unwound with the host
+}
+
+// Opens the frame and halts at its first event; the halt never resumes it.
+Task<void> HaltingFrame(ThreadContext& ctx, Log* log) {
+    Window win(ctx, frame());
+    while (Event ev = co_await win.accept()) {
+        if (ev.kind != EventKind::OpenWindow) continue;
+        co_await ctx.halt("Disk Error");
+        log->push_back("went on after the halt");
+    }
+}
+
+TEST(QtRuntimeHostTest, AHaltEndsTheProgramWithExitCodeOneWhenItsBoxIsAnswered) {
+    QtRuntimeHost host(1min);
+    Log log;
+    std::string shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible()) continue;
+            shown = (box->windowTitle() + ": " + box->text()).toStdString();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(10ms);
+    QObject guard;
+    QTimer::singleShot(10s, &guard, [] { QApplication::exit(99); });
+    EXPECT_EQ(host.exec([&log](ThreadContext& ctx) { return HaltingFrame(ctx, &log); }), 1);
+    EXPECT_EQ(shown, "Halt: Disk Error");
+    EXPECT_TRUE(log.empty());
 }
 
 }  // namespace
