@@ -1,8 +1,9 @@
-// What the user is told when a data file does not open and an error number alone would not
-// say enough: a file that another program holds.
+// What the user is told when a data file does not open, for the two failures that need more
+// than an error number: a file that another program holds, and a file that cannot be read.
 //
-// The box names the file by its label and its path. A file another program holds ends only
-// the procedure that asked for it.
+// Both boxes name the file by its label and its path. A file another program holds ends only
+// the procedure that asked for it; a file that cannot be read (damaged, or enciphered with
+// another owner password than the program's) ends the program, which cannot work without it.
 #pragma once
 
 #include "app/data_files.h"

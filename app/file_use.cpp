@@ -60,6 +60,9 @@ rt::Task<bool> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
         case vtx::kAccessDenied:
             co_await ShowFileInUse(context, file, error);
             co_return false;
+        case vtx::kInvalidDataFile:
+            co_await ShowUnreadableFile(context, file, error);
+            co_return false;
         default:
             break;
     }

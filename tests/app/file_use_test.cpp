@@ -1,6 +1,6 @@
 // Opening the data files for a procedure: missing files made silently, the use counters of each
-// thread, a file of the previous layout ending the program after its notice, and a file another
-// program holds ending only the procedure that asked for it.
+// thread, a file of the previous layout or one that cannot be read ending the program after its
+// notice, and a file another program holds ending only the procedure that asked for it.
 #include "app/file_use.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,22 @@ public:
         return openElsewhere(declaration, kReadWriteDenyAll);
     }
 
+    // A users file that another copy of the program made with another owner password.
+    vtx::ErrorCode makeUsersOfAnotherOwner() {
+        const vtx::Declaration other =
+            travoken::usersDeclaration({test::kOwners.passwords, "another owner"});
+        return vtx::TableHandle(other, m_otherProgram, m_data.path()).create();
+    }
+
+    // A tips file cut short inside its pages.
+    vtx::ErrorCode makeTipsCutShort() {
+        vtx::TableHandle tips(dataFiles().declaration(DataFile::Tips), m_otherProgram,
+                              m_data.path());
+        if (const vtx::ErrorCode error = tips.create(); error != 0) return error;
+        std::filesystem::resize_file(dataFile("TRAVO_T.VTX"), 700);
+        return vtx::kOk;
+    }
+
     vtx::StoreRegistry m_otherProgram;
     std::optional<vtx::TableHandle> m_elsewhere;
 };
@@ -107,11 +123,27 @@ TEST_F(FileUseTest, AFileThatCannotBeOpenedEndsTheProgramAfterItsNotice) {
         std::string notice;
         const char* halt;
     };
+    const std::string users = dataFile("TRAVO_U.VTX");
+    const std::string tips = dataFile("TRAVO_T.VTX");
     const Case cases[] = {
         {"the previous layout", &FileUseTest::makeOldLayoutFile, DataFile::Passwords,
          "Error: (Invalid Record Declaration (47)) accessing Travo_P.  Press OK to end this "
          "application.",
          "Invalid File!"},
+        {"users of another owner password", &FileUseTest::makeUsersOfAnotherOwner, DataFile::Users,
+         "The file Users (" + users +
+             ") cannot be read.  Error: Invalid Data File (36).  It is damaged, or it was made "
+             "with another owner password than the one set for it in TRAVOKEN-DATA.INI next to "
+             "the program (Users in the section [OwnerPasswords]) or in the environment "
+             "variable TRAVOKEN_USERS_OWNER.  \"vtxtool check " +
+             users + "\" tells more.  Press OK to end this application.",
+         "Invalid Data File!"},
+        {"tips cut short", &FileUseTest::makeTipsCutShort, DataFile::Tips,
+         "The file TipOfTheDay (" + tips +
+             ") cannot be read.  Error: Invalid Data File (36).  It is damaged.  \"vtxtool "
+             "check " +
+             tips + "\" tells more.  Press OK to end this application.",
+         "Invalid Data File!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
