@@ -102,8 +102,17 @@ TEST(QtRuntimeHostTest, AProcedureWaitingOnAMessageBoxEndsWithTheGracePeriod) {
     EXPECT_EQ(host.runtime().threadCount(), 1u);  // unwound with the host
 }
 
-// Opens the frame and halts at its first event; the halt never resumes it.
-Task<void> HaltingFrame(ThreadContext& ctx, Log* log) {
+// Halts at its first event, or before any window opens after a box, as start-up does.
+Task<void> Halting(ThreadContext& ctx, Log* log, bool beforeAnyWindow) {
+    if (beforeAnyWindow) {
+        MessageBox notice;
+        notice.caption = "Notice";
+        notice.text = "Cannot go on.";
+        co_await ctx.message(notice);
+        co_await ctx.halt("Disk Error");
+        log->push_back("went on after the halt");
+        co_return;
+    }
     Window win(ctx, frame());
     while (Event ev = co_await win.accept()) {
         if (ev.kind != EventKind::OpenWindow) continue;
@@ -112,25 +121,41 @@ Task<void> HaltingFrame(ThreadContext& ctx, Log* log) {
     }
 }
 
+// Closing the last window shown (the box before the halt box) does not end the program either.
 TEST(QtRuntimeHostTest, AHaltEndsTheProgramWithExitCodeOneWhenItsBoxIsAnswered) {
-    QtRuntimeHost host(1min);
-    Log log;
-    std::string shown;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&shown] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible()) continue;
-            shown = (box->windowTitle() + ": " + box->text()).toStdString();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answer.start(10ms);
-    QObject guard;
-    QTimer::singleShot(10s, &guard, [] { QApplication::exit(99); });
-    EXPECT_EQ(host.exec([&log](ThreadContext& ctx) { return HaltingFrame(ctx, &log); }), 1);
-    EXPECT_EQ(shown, "Halt: Disk Error");
-    EXPECT_TRUE(log.empty());
+    struct Case {
+        const char* name;
+        bool beforeAnyWindow;
+        Log boxes;
+    };
+    const Case cases[] = {
+        {"from the frame", false, {"Halt: Disk Error"}},
+        {"before any window, after a box", true, {"Notice: Cannot go on.", "Halt: Disk Error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtRuntimeHost host(1min);
+        Log log;
+        Log shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&shown] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible()) continue;
+                shown.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10ms);
+        QObject guard;
+        QTimer::singleShot(10s, &guard, [] { QApplication::exit(99); });
+        const bool before = c.beforeAnyWindow;
+        EXPECT_EQ(
+            host.exec([&log, before](ThreadContext& ctx) { return Halting(ctx, &log, before); }),
+            1);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_TRUE(log.empty());
+    }
 }
 
 }  // namespace
