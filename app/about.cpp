@@ -37,7 +37,8 @@ rt::Task<void> About(rt::ThreadContext& context) {
     }
     ProcedureCall call(context);
     FileUse use(context, {DataFile::Tips});
-    co_await use.open();
+    const bool filesOpen = co_await use.open();
+    if (!filesOpen) co_return;
     clearRecord(context, DataFile::Tips);
     vtx::Row& tip = table(context, DataFile::Tips).buffer();
 

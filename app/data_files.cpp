@@ -5,6 +5,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/thread_context.h"
+#include "vtx/file_name.h"
 
 namespace app {
 
@@ -48,6 +49,13 @@ DataFiles::DataFiles(const travoken::OwnerPasswords& owners, std::filesystem::pa
                      travoken::tipOfTheDayDeclaration(), travoken::oldPasswordsDeclaration(owners),
                      travoken::newPasswordsDeclaration(owners)},
       m_directory(std::move(directory)) {}
+
+std::string DataFiles::pathOf(DataFile file) const {
+    vtx::TableName name;
+    if (vtx::parseTableName(nameOnDisk(file), m_directory, name) != vtx::kOk)
+        return nameOnDisk(file);
+    return name.path;
+}
 
 void installDataFiles(rt::Runtime& runtime, const travoken::OwnerPasswords& owners,
                       std::filesystem::path directory) {

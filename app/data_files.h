@@ -39,6 +39,8 @@ public:
     }
     // The file's name on disk as declared ("Travo_P"), without the default extension.
     const std::string& nameOnDisk(DataFile file) const { return declaration(file).fileName; }
+    // The path the store opens the file by ("/home/ann/TRAVO_P.VTX"), for telling the user.
+    std::string pathOf(DataFile file) const;
     vtx::StoreRegistry& registry() noexcept { return m_registry; }
     const std::filesystem::path& directory() const noexcept { return m_directory; }
 

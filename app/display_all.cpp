@@ -21,7 +21,8 @@ rt::Task<void> DisplayAll(rt::ThreadContext& context) {
     const rt::WindowDescription description = ui::displayAllWindow();
     ProcedureCall call(context);
     FileUse passwords(context, {DataFile::Passwords});
-    co_await passwords.open();
+    const bool filesOpen = co_await passwords.open();
+    if (!filesOpen) co_return;
 
     vtx::Row& row = table(context, DataFile::Passwords).buffer();
     auto text = [&context](int number) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/file_open_notices.h"
 #include "app/notices.h"
 #include "app/starter_tips.h"
 #include "runtime/thread_context.h"
@@ -18,7 +19,7 @@ int& useCount(rt::ThreadContext& context, DataFile file) {
 
 }  // namespace
 
-rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
+rt::Task<bool> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
     vtx::TableHandle& table = app::table(context, file);
     const std::string name = dataFiles(context).nameOnDisk(file);
 
@@ -32,7 +33,7 @@ rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
     switch (error) {
         case vtx::kOk:
         case vtx::kFileAlreadyOpen:
-            co_return;
+            co_return true;
         case vtx::kFileNotFound:
             error = table.create();
             if (error != vtx::kOk)
@@ -42,23 +43,32 @@ rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file) {
                 co_await ShowNotice(context, notice::CreatedFileOpenError, error, name);
             else if (file == DataFile::Tips)
                 addStarterTips(context);
-            co_return;
+            co_return true;
         case vtx::kInvalidRecordDeclaration:
             co_await ShowNotice(context, notice::InvalidFile, error, name);
-            co_return;
+            co_return false;
         case vtx::kKeyMustBeRebuilt:
             co_await ShowNotice(context, notice::InvalidKey, error, name);  // No ends the program
             error = table.rebuildKeys();
             if (error != vtx::kOk)
                 co_await ShowNotice(context, notice::KeyRebuildError, error, name);
             error = table.open();
-            if (error == vtx::kOk) co_return;
+            if (error == vtx::kOk) co_return true;
             break;
+        // Another program has the file open without sharing it (the store reports the sharing
+        // conflict as 5): only the procedure that asked gives up.
+        case vtx::kAccessDenied:
+            co_await ShowFileInUse(context, file, error);
+            co_return false;
+        case vtx::kInvalidDataFile:
+            co_await ShowUnreadableFile(context, file, error);
+            co_return false;
         default:
             break;
     }
     co_await ShowNotice(context, notice::FileAccessError, error, name);
     co_await context.halt("Disk Error");
+    co_return false;
 }
 
 void QuickScan(rt::ThreadContext& context, bool on) {
@@ -67,13 +77,17 @@ void QuickScan(rt::ThreadContext& context, bool on) {
                       .sendCommand(on ? "QUICKSCAN=on" : "QUICKSCAN=off", ignored);
 }
 
-rt::Task<void> FileUse::open() {
+rt::Task<bool> FileUse::open() {
     for (const DataFile file : m_files) {
-        if (useCount(m_context, file) == 0) co_await OpenOrCreate(m_context, file);
+        if (useCount(m_context, file) == 0) {
+            const bool opened = co_await OpenOrCreate(m_context, file);
+            if (!opened) co_return false;
+        }
         ++useCount(m_context, file);
         ++m_counted;
     }
     m_held = true;
+    co_return true;
 }
 
 void FileUse::release() {

@@ -1,11 +1,14 @@
 // Opening the program's data files for a procedure.
 //
 // OpenOrCreate opens a file shared (read/write, deny none), creating it when it is missing (a
-// new TipOfTheDay file starts with the starter tips) and rebuilding its keys when the user agrees;
-// a file it cannot open ends the program after the notice that says why. FileUse counts a
-// procedure's use of its files in the thread's use counters: open() opens each file whose counter
-// is 0 and counts it; giving the use back (release() or the destructor, whichever way the procedure
-// ends) closes a file whose counter returns to 0.
+// new TipOfTheDay file starts with the starter tips) and rebuilding its keys when the user agrees.
+// A file that another program holds is told and answers false: the procedure that asked ends,
+// the rest of the program goes on. Any other file it cannot open ends the program after the
+// notice that says why. FileUse counts a procedure's use of its files in the thread's use
+// counters: open() opens each file whose counter is 0 and counts it, and answers false when a
+// file stays closed; giving the use back (release() or the destructor, whichever way the
+// procedure ends) closes a file whose counter returns to 0, the ones counted before a failed
+// open() included.
 #pragma once
 
 #include <utility>
@@ -16,7 +19,8 @@
 
 namespace app {
 
-rt::Task<void> OpenOrCreate(rt::ThreadContext& context, DataFile file);
+// True when the file is open; false when another program holds it (after its box).
+rt::Task<bool> OpenOrCreate(rt::ThreadContext& context, DataFile file);
 
 // The scan hint sent to the Passwords file around a reading of all of it ("QUICKSCAN=on",
 // "QUICKSCAN=off"); the store accepts it without effect.
@@ -30,7 +34,8 @@ public:
     FileUse& operator=(const FileUse&) = delete;
     ~FileUse() { release(); }
 
-    rt::Task<void> open();
+    // False when a file stays closed: the procedure then ends without its window.
+    rt::Task<bool> open();
     void release();
     bool held() const noexcept { return m_held; }
 

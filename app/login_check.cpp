@@ -28,7 +28,8 @@ rt::Task<void> ConfirmPassword(rt::ThreadContext& context) {
     typed.set("");
     ProcedureCall call(context);
     FileUse users(context, {DataFile::Users});
-    co_await users.open();
+    const bool filesOpen = co_await users.open();
+    if (!filesOpen) co_return;
 
     rt::Window window(context, description, {typed.binding()});
     const std::filesystem::path iniFile = rt::userIniPath();

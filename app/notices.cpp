@@ -202,8 +202,12 @@ rt::Task<int> ShowNotice(rt::ThreadContext& context, int number, vtx::ErrorCode 
     const vtx::ErrorCode codeInUse =
         program.savedError.code != 0 ? vtx::ErrorCode(program.savedError.code) : current;
     const std::string error = errorDescription(program, current);
-    const NoticeBox notice =
-        noticeBox(number, error, std::move(subject), std::move(detail), codeInUse);
+    NoticeBox notice = noticeBox(number, error, std::move(subject), std::move(detail), codeInUse);
+    const int answer = co_await ShowNoticeBox(context, std::move(notice));
+    co_return answer;
+}
+
+rt::Task<int> ShowNoticeBox(rt::ThreadContext& context, NoticeBox notice) {
     const int answer = co_await context.message(notice.box);
     if (!notice.haltText.empty()) co_await context.halt(notice.haltText);
     if (!notice.haltOnNo.empty() && answer == rt::button::No)

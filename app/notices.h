@@ -68,6 +68,9 @@ NoticeBox noticeBox(int number, const std::string& error, std::string subject, s
 // Shows the notice and answers the button pressed; a notice that ends the program halts.
 rt::Task<int> ShowNotice(rt::ThreadContext& context, int number, vtx::ErrorCode current,
                          std::string subject = {}, std::string detail = {});
+// Shows a notice's box, then the halt box when the notice ends the program; answers the button
+// pressed.
+rt::Task<int> ShowNoticeBox(rt::ThreadContext& context, NoticeBox notice);
 
 // Keeps the current error for the next notice, then rolls back the program's transaction.
 void SaveFileError(rt::ThreadContext& context, vtx::ErrorCode current, vtx::TableHandle& table);

@@ -13,11 +13,10 @@ namespace travoken {
 
 namespace {
 
-constexpr const char* kSection = "OwnerPasswords";
-
-std::string setting(const CSimpleIniA& ini, const char* key, const char* variable) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
-    return ini.GetValue(kSection, key, "");
+std::string setting(const CSimpleIniA& ini, OwnerPasswordSetting where) {
+    if (const char* value = std::getenv(where.variable); value != nullptr && *value != '\0')
+        return value;
+    return ini.GetValue(kOwnerPasswordsSection, where.key, "");
 }
 
 }  // namespace
@@ -29,10 +28,10 @@ bool loadOwnerPasswords(const std::filesystem::path& path, OwnerPasswords& owner
         why = "the settings file " + path.string() + " cannot be read";
         return false;
     }
-    owners.passwords = setting(ini, "Passwords", "TRAVOKEN_PASSWORDS_OWNER");
-    owners.users = setting(ini, "Users", "TRAVOKEN_USERS_OWNER");
-    for (const auto& [value, name] :
-         {std::pair{&owners.passwords, "Passwords"}, std::pair{&owners.users, "Users"}}) {
+    owners.passwords = setting(ini, kPasswordsOwner);
+    owners.users = setting(ini, kUsersOwner);
+    for (const auto& [value, name] : {std::pair{&owners.passwords, kPasswordsOwner.key},
+                                      std::pair{&owners.users, kUsersOwner.key}}) {
         if (value->empty()) {
             why = std::string("the owner password ") + name + " is not set in " + path.string() +
                   " or the environment";

@@ -17,6 +17,15 @@
 namespace travoken {
 
 inline constexpr const char* kDataSettingsFile = "TRAVOKEN-DATA.INI";
+inline constexpr const char* kOwnerPasswordsSection = "OwnerPasswords";
+
+// Where one owner password is set: its key in the section, and the variable that overrides it.
+struct OwnerPasswordSetting {
+    const char* key;
+    const char* variable;
+};
+inline constexpr OwnerPasswordSetting kPasswordsOwner{"Passwords", "TRAVOKEN_PASSWORDS_OWNER"};
+inline constexpr OwnerPasswordSetting kUsersOwner{"Users", "TRAVOKEN_USERS_OWNER"};
 
 // Reads the settings file at path (a missing file reads as empty), then the environment.
 // False, with the reason in why, when an owner password is set nowhere: an empty one

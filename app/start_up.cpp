@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/data_files.h"
+#include "app/file_open_notices.h"
 #include "app/main_frame.h"
 #include "app/upgrade_files.h"
 #include "vtx/driver.h"
@@ -14,6 +15,9 @@ rt::Task<void> StartUp(rt::ThreadContext& context) {
     const vtx::ErrorCode layout = passwords.open();
     std::ignore = passwords.close();  // opened only to read its layout
     if (layout == vtx::kInvalidRecordDeclaration) co_await UpgradeFiles(context);
+    // Nothing works without the password file: say so before the frame appears.
+    if (layout == vtx::kInvalidDataFile)
+        co_await ShowUnreadableFile(context, DataFile::Passwords, layout);
     co_await Main(context);
 }
 

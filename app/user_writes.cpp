@@ -97,7 +97,8 @@ rt::Task<int> DeleteUser(rt::ThreadContext& context) {
         co_return 1;
     }
     FileUse passwords(context, {DataFile::Passwords});
-    co_await passwords.open();
+    const bool filesOpen = co_await passwords.open();
+    if (!filesOpen) co_return 1;
 
     const std::vector<DataFile> files{DataFile::Users, DataFile::Passwords};
     const bool begun = co_await writes::begin(context, files, "Delete");
@@ -120,7 +121,8 @@ rt::Task<int> DeleteUser(rt::ThreadContext& context) {
 
 rt::Task<int> UpdateUser(rt::ThreadContext& context, std::string oldUserName) {
     FileUse passwords(context, {DataFile::Passwords});
-    co_await passwords.open();
+    const bool filesOpen = co_await passwords.open();
+    if (!filesOpen) co_return 1;
 
     const std::vector<DataFile> files{DataFile::Users, DataFile::Passwords};
     const bool begun = co_await writes::begin(context, files, "Update");

@@ -34,7 +34,8 @@ rt::Task<void> BrowseEngine::run() {
     std::vector<app::DataFile> files = {m_layout.file};
     files.insert(files.end(), m_layout.otherFiles.begin(), m_layout.otherFiles.end());
     app::FileUse use(m_context, files);
-    co_await use.open();
+    const bool filesOpen = co_await use.open();
+    if (!filesOpen) co_return;
 
     for (std::size_t i = 0; i < m_orders.size(); ++i)
         if (const std::optional<Range>& range = m_layout.orders[i].range)

@@ -23,7 +23,8 @@ rt::Task<void> RecordForm::run() {
     m_response = rt::CallCancelled;
     starting();
     app::FileUse files(m_context, {m_layout.file});
-    co_await files.open();
+    const bool filesOpen = co_await files.open();
+    if (!filesOpen) co_return;
 
     bool proceed = true;
     if (m_request == rt::CallInsert) {

@@ -209,7 +209,8 @@ rt::Task<bool> ReportRun::generate() {
 rt::Task<void> PrintPasswords(rt::ThreadContext& context, ui::ReportOrder order) {
     app::ProcedureCall call(context);
     app::FileUse use(context, {DataFile::Passwords, DataFile::Users});
-    co_await use.open();
+    const bool filesOpen = co_await use.open();
+    if (!filesOpen) co_return;
 
     rt::Program& program = context.program();
     program.callRequest = rt::CallSelect;

@@ -62,7 +62,7 @@ public:
                             WindowPeer* owner, Reply<PrintResult> answer) = 0;
 
     // Shows the halt box ("Halt", the text, OK, the stop icon); the program ends with exit
-    // code 0 once it is answered.
+    // status 1 once it is answered.
     virtual void halt(const std::string& text) = 0;
 
     // The wait cursor covers the program's windows while it is wanted, but never while a

@@ -33,10 +33,13 @@ ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
     file = withOwnerPassword(std::move(file), options.ownerPassword);
     std::unique_ptr<Store> opened(new Store(std::move(file), std::move(options)));
     // A file that is damaged from the start is an answer to the open, not an internal
-    // error: the handler is not called.
+    // error: the handler is not called. That includes a file cut short of the pages its
+    // header describes, whose first read of a missing page would otherwise come back short.
     const QuietInternalErrors quiet;
-    const ErrorCode error =
-        opened->guarded([&] { opened->checkHeader(internal::kDescentHeaderCheck); });
+    const ErrorCode error = opened->guarded([&] {
+        opened->checkHeader(internal::kDescentHeaderCheck);
+        check(opened->holdsItsPages(), internal::kShortRead);
+    });
     if (error != kOk) return kInvalidDataFile;
     opened->m_headerChecked = false;
     if (opened->releaseHeaderLock() != kOk) return kInvalidDataFile;
@@ -323,6 +326,13 @@ void Store::checkHeader(int failNumber) {
     } else {
         check(read.layoutDefects().empty(), failNumber);
     }
+}
+
+// Pages are read in place unless recovery reads them through shadow copies, so a settled
+// file must reach the end of data; a new file has no pages yet.
+bool Store::holdsItsPages() {
+    if (!m_headerOnDisk || !m_shadowCopies.empty()) return true;
+    return m_file.size() >= m_header.endOfData();
 }
 
 void Store::takeHeader(const FileHeader& header) {

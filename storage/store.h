@@ -83,7 +83,8 @@ struct StoreOptions {
 
 class Store : private PageMover {
 public:
-    // Opens the store over a file; fails with 36 when the header is short or unsigned.
+    // Opens the store over a file; fails with 36 when the header is short or unsigned, or
+    // when the file is cut short of the pages the header describes.
     static ErrorCode open(std::unique_ptr<FileIo> file, StoreOptions options,
                           std::unique_ptr<Store>& store);
     ~Store() override;
@@ -175,6 +176,8 @@ private:
 
     // Header check and recovery.
     void checkHeader(int failNumber);
+    // Whether the file reaches every page the header describes (checked at open).
+    bool holdsItsPages();
     void takeHeader(const FileHeader& header);
     void recover(int failNumber);
     void completeRecovery();

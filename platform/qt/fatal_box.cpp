@@ -24,7 +24,7 @@ void showAndExit(const QString& title, const std::string& text, int exitCode) {
 }  // namespace
 
 void showHaltBox(const std::string& text) {
-    showAndExit(QStringLiteral("Halt"), text, 0);
+    showAndExit(QStringLiteral("Halt"), text, 1);
 }
 
 void showRuntimeErrorBox(const std::string& text) {

@@ -39,8 +39,13 @@ QtRuntimeHost::QtRuntimeHost(std::chrono::milliseconds closeDownGrace)
 int QtRuntimeHost::exec(Procedure main) {
     const QMetaObject::Connection quitting =
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { m_runtime.closeDown(); });
+    // Closing the last window shown is no end of the program: a box shown before the frame
+    // may be followed by another window, or by the halt box with its own exit status.
+    const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
     m_runtime.start([main](ThreadContext& context) { return runFirst(context, main); });
     const int code = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     QObject::disconnect(quitting);
     // With no loop left, the procedures still running take their CloseDown now; one that
     // waits for anything else stays where it is until the runtime is destroyed.

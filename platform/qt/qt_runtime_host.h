@@ -7,7 +7,8 @@
 //     }
 //
 // exec() starts the procedure as the first thread and runs the event loop until it returns
-// (exit code 0) or a halt or runtime error box ends the program. A procedure that lets an
+// (exit code 0) or a halt or runtime error box ends the program; closing the last window
+// shown does not end it. A procedure that lets an
 // exception escape shows the runtime error box. closeDown() ends the program as the end of the
 // session does; when the application is told to quit from outside, the procedures still
 // running close down after the loop, innermost first. Invariant: the runtime, and with it

@@ -647,12 +647,14 @@ class Scenario(unittest.TestCase):
         self.program = None
         self.addCleanup(self._finish)
 
-    def start(self, env=None, activate=True):
-        """Starts the program (again) and waits for its frame to be active."""
+    def start(self, env=None, activate=True, ready=True):
+        """Starts the program (again) and waits for its frame to be active; with ready=False
+        it does not wait, for a program that is to stop before its frame appears."""
         self.program = Program(self.display, self.data.path, self.config,
                                self.work / "travoken.log", env)
         self.programs.append(self.program)
-        self.program.wait_ready(activate)
+        if ready:
+            self.program.wait_ready(activate)
         return self.program
 
     def ini(self):

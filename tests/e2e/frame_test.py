@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The frame: the first start, the clipboard filter of the Edit menu, Exit and the placement
-file it leaves, and windows reopening where they were left."""
+file it leaves, windows reopening where they were left, and a start on a damaged password
+file."""
 
+import os
 import unittest
 
 import e2e
-from e2e import USERS_FILE, Atspi, Scenario
+from e2e import PASSWORDS_FILE, USERS_FILE, Atspi, Scenario
 
 
 class Frame(Scenario):
@@ -89,6 +91,26 @@ class Frame(Scenario):
             program.menu("&File", "E&xit")
             self.assertEqual(program.wait_exit(), 0)
             self.assertEqual(dict(self.ini()["Main"]), left, f"after start {start + 2}")
+    # A password file cut short ends the next start before the frame appears, saying which
+    # file it is and where to look, with a non-zero exit status.
+    def test_a_damaged_password_file_ends_the_program_at_start_saying_why(self):
+        program = self.start()
+        program.keys("ctrl+p")
+        program.wait_window("Passwords")
+        program.menu("&File", "E&xit")
+        self.assertEqual(program.wait_exit(), 0)
+        path = self.data.path / PASSWORDS_FILE
+        os.truncate(path, 700)
+
+        program = self.start(ready=False)
+        notice = program.message("Invalid Data File")
+        self.assertIn(f"The file Passwords ({path}) cannot be read.", notice)
+        self.assertIn(f'"vtxtool check {path}" tells more.', notice)
+        program.keys("Return")
+        self.assertIn("Invalid Data File!", program.message("Halt"))
+        program.keys("Return")
+        self.assertEqual(program.wait_exit(), 1)
+        self.assertIsNone(program.frame())
 
 if __name__ == "__main__":
     e2e.main()

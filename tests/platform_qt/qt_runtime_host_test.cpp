@@ -1,11 +1,14 @@
 // Closing the program down on the Qt event loop: the procedures end innermost first and the
 // program with exit code 0, whether the host closes down or the application is told to quit;
-// a procedure that waits on a message box does not keep the program alive.
+// a procedure that waits on a message box does not keep the program alive. A halt ends the
+// program with a non-zero exit code once its box is answered.
 #include "platform/qt/qt_runtime_host.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -97,6 +100,62 @@ TEST(QtRuntimeHostTest, AProcedureWaitingOnAMessageBoxEndsWithTheGracePeriod) {
               0);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(host.runtime().threadCount(), 1u);  // unwound with the host
+}
+
+// Halts at its first event, or before any window opens after a box, as start-up does.
+Task<void> Halting(ThreadContext& ctx, Log* log, bool beforeAnyWindow) {
+    if (beforeAnyWindow) {
+        MessageBox notice;
+        notice.caption = "Notice";
+        notice.text = "Cannot go on.";
+        co_await ctx.message(notice);
+        co_await ctx.halt("Disk Error");
+        log->push_back("went on after the halt");
+        co_return;
+    }
+    Window win(ctx, frame());
+    while (Event ev = co_await win.accept()) {
+        if (ev.kind != EventKind::OpenWindow) continue;
+        co_await ctx.halt("Disk Error");
+        log->push_back("went on after the halt");
+    }
+}
+
+// Closing the last window shown (the box before the halt box) does not end the program either.
+TEST(QtRuntimeHostTest, AHaltEndsTheProgramWithExitCodeOneWhenItsBoxIsAnswered) {
+    struct Case {
+        const char* name;
+        bool beforeAnyWindow;
+        Log boxes;
+    };
+    const Case cases[] = {
+        {"from the frame", false, {"Halt: Disk Error"}},
+        {"before any window, after a box", true, {"Notice: Cannot go on.", "Halt: Disk Error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtRuntimeHost host(1min);
+        Log log;
+        Log shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&shown] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible()) continue;
+                shown.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10ms);
+        QObject guard;
+        QTimer::singleShot(10s, &guard, [] { QApplication::exit(99); });
+        const bool before = c.beforeAnyWindow;
+        EXPECT_EQ(
+            host.exec([&log, before](ThreadContext& ctx) { return Halting(ctx, &log, before); }),
+            1);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_TRUE(log.empty());
+    }
 }
 
 }  // namespace

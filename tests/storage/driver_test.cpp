@@ -131,6 +131,48 @@ TEST_F(DriverTest, LastWritableCloseCutsTheFileAtItsEndOfData) {
     EXPECT_EQ(m_disk.contents(path).size(), endOfData);
 }
 
+// A file cut short holds a sound header that promises pages it no longer has: the open
+// answers 36, as for a bad header, without reporting an internal error and without
+// writing to the file.
+TEST_F(DriverTest, OpeningAFileCutShortOfItsPagesGives36) {
+    const std::string path = m_dir.file("LIST.VTX");
+    {
+        TableHandle table = handleOf(m_declaration);
+        openWithRows(table, {"ann", "bob", "cy"});
+        ASSERT_EQ(table.close(), kOk);
+    }
+    const std::vector<std::uint8_t> whole = m_disk.contents(path);
+    struct Case {
+        const char* name;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"cut inside the first page", 700},
+        {"only the header left", 512},
+        {"one block short", whole.size() - 64},
+    };
+    std::vector<int> internalErrors;
+    const InternalErrorHandler previous =
+        setInternalErrorHandler([&](int number) { internalErrors.push_back(number); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.length, whole.size());
+        const std::vector<std::uint8_t> cut(whole.begin(),
+                                            whole.begin() + static_cast<std::ptrdiff_t>(c.length));
+        m_disk.setContents(path, cut);
+        TableHandle table = handleOf(m_declaration);
+        EXPECT_EQ(table.open(), kInvalidDataFile);
+        EXPECT_FALSE(table.flags().has(StateFlag::Open));
+        EXPECT_EQ(m_disk.contents(path), cut);
+    }
+    setInternalErrorHandler(previous);
+    EXPECT_EQ(internalErrors, std::vector<int>{});
+
+    m_disk.setContents(path, whole);
+    TableHandle table = handleOf(m_declaration);
+    EXPECT_EQ(table.open(), kOk) << "the whole file opens again";
+}
+
 TEST_F(DriverTest, NextOutsideASequenceGives33UntilANewStart) {
     TableHandle table = handleOf(m_declaration);
     openWithRows(table, {"ANN", "BOB"});
