@@ -117,11 +117,11 @@ void runUnpacedPages(benchmark::State& state) {
     for (auto _ : state) {
         rt::qt::QtWindowSystem system;
         rt::PageQueue pages;
-        std::string service, url, name, password, notes;
-        rt::Report report(
-            system, ui::passwordListReport(ui::ReportOrder::Service),
-            {rt::bind(service), rt::bind(url), rt::bind(name), rt::bind(password), rt::bind(notes)},
-            pages);
+        std::string user = "Bench", service, url, name, password, notes;
+        rt::Report report(system, ui::passwordListReport(ui::ReportOrder::Service),
+                          {rt::bind(user), rt::bind(service), rt::bind(url), rt::bind(name),
+                           rt::bind(password), rt::bind(notes)},
+                          pages);
         ListEntries source(1, kEntries);
         const double seconds = secondsOf([&] {
             while (!source.done()) {

@@ -152,8 +152,10 @@ rt::Report& ReportRun::report() {
         };
         m_report.emplace(
             m_context.windows(), ui::passwordListReport(m_order),
-            std::vector<rt::Binding>{text(pw::kService), text(pw::kUrl), text(pw::kName),
-                                     text(pw::kPassword), app::memoBinding(row, pw::kNotes)},
+            std::vector<rt::Binding>{
+                app::textField(m_context, DataFile::Users, travoken::users::kName).binding(),
+                text(pw::kService), text(pw::kUrl), text(pw::kName), text(pw::kPassword),
+                app::memoBinding(row, pw::kNotes)},
             m_pages);
     }
     return *m_report;

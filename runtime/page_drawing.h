@@ -1,9 +1,11 @@
 // PageDrawing: one printed page as the report engine lays it out, before the window system turns
 // it into a page image. Positions are thousandths of an inch from the page's top-left corner.
 //
-// A Text mark prints its text on one line, cut at the rect's right edge; a Memo mark wraps its
-// text at word breaks within the rect and prints as many lines as fit, at least the first. A
-// Line's rect has a zero width (vertical) or height (horizontal); a Box is a rectangle outline.
+// A Text mark (from a string) or a Memo mark (from a text control) prints its text's lines, split
+// at "\n" as the report engine broke them to the rect's width (WindowSystem::breakLines), one
+// below the other a line height apart, each cut at the rect's right edge; as many as the rect's
+// height holds, at least the first. A Line's rect has a zero width (vertical) or height
+// (horizontal); a Box is a rectangle outline.
 #pragma once
 
 #include <string>

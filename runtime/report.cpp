@@ -1,5 +1,6 @@
 #include "runtime/report.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/picture.h"
@@ -44,22 +45,37 @@ Report::Report(WindowSystem& windows, WindowDescription description, std::vector
                                     " controls, not " + std::to_string(m_bindings.size()));
 }
 
+// A band that fits the page area never splits: it goes to the next page when this one lacks
+// the room. A taller band starts a page of its own and runs on down as many as it needs.
 bool Report::print(int band) {
     const int index = bandIndex(ControlKind::Detail, band);
-    const int height = m_description.controls[static_cast<std::size_t>(index)].height;
-    const int areaBottom = m_description.y + m_description.height;
-    if (m_open && m_nextBandY + height > areaBottom && !endPage()) return false;
+    BandLayout layout = setBand(index);
+    const int areaTop = m_description.y;
+    const int areaBottom = areaTop + m_description.height;
+    if (m_open && m_nextBandY > areaTop && m_nextBandY + layout.height() > areaBottom && !endPage())
+        return false;
     if (!m_open) startPage();
-    drawBand(index, m_description.x, m_nextBandY);
-    m_nextBandY += height;
-    return true;
+    const bool fits = m_nextBandY + layout.height() <= areaBottom;
+    for (int from = 0;;) {
+        const std::optional<int> to =
+            fits ? std::nullopt : std::optional<int>(from + areaBottom - m_nextBandY);
+        const std::optional<int> rest =
+            layout.print(from, to, m_description.x, m_nextBandY, m_page);
+        if (!rest) {
+            m_nextBandY += layout.height() - from;
+            return true;
+        }
+        if (!endPage()) return false;
+        startPage();
+        from = *rest;
+    }
 }
 
 bool Report::endPage() {
     if (!m_open) return true;
     if (const int footer = bandIndex(ControlKind::PageFooter); footer >= 0) {
         const ControlDescription& f = m_description.controls[static_cast<std::size_t>(footer)];
-        drawBand(footer, f.x, f.y);
+        setBand(footer).print(0, std::nullopt, f.x, f.y, m_page);
     }
     if (!m_pages.add(m_windows.renderPage(m_page))) return false;
     m_open = false;
@@ -73,24 +89,33 @@ void Report::startPage() {
     m_nextBandY = m_description.y;
     if (const int header = bandIndex(ControlKind::PageHeader); header >= 0) {
         const ControlDescription& h = m_description.controls[static_cast<std::size_t>(header)];
-        drawBand(header, h.x, h.y);
+        setBand(header).print(0, std::nullopt, h.x, h.y, m_page);
     }
 }
 
-void Report::drawBand(int band, int x, int y) {
+// A bound value in a detail band wraps and the band grows with it; the page header and footer
+// stand at fixed places and cannot grow, so a bound value there shrinks to fit.
+BandLayout Report::setBand(int band) {
     const auto& controls = m_description.controls;
+    const ControlDescription& described = controls[static_cast<std::size_t>(band)];
+    const TextFit boundFit =
+        described.kind == ControlKind::Detail ? TextFit::Wrap : TextFit::Shrink;
+    std::vector<BandPiece> pieces;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].parent != band || isBand(controls[i].kind)) continue;
-        PageMark mark = markOf(controls[i], x, y);
-        if (mark.kind == MarkKind::Text || mark.kind == MarkKind::Memo)
-            mark.text = valueOf(static_cast<int>(i), controls[i]);
-        m_page.marks.push_back(std::move(mark));
+        BandPiece piece{markOf(controls[i]), TextFit::OneLine};
+        if (piece.mark.kind == MarkKind::Text || piece.mark.kind == MarkKind::Memo) {
+            piece.mark.text = valueOf(static_cast<int>(i), controls[i]);
+            if (controls[i].bound()) piece.fit = boundFit;
+        }
+        pieces.push_back(std::move(piece));
     }
+    return BandLayout(m_windows, pieces, described.height);
 }
 
-PageMark Report::markOf(const ControlDescription& c, int x, int y) const {
+PageMark Report::markOf(const ControlDescription& c) const {
     PageMark mark;
-    mark.rect = {x + c.x, y + c.y, c.width, c.height};
+    mark.rect = {c.x, c.y, c.width, c.height};
     mark.font = fontOf(c);
     mark.align = c.align;
     switch (c.kind) {

@@ -8,12 +8,15 @@
 //
 // Layout, in thousandths of an inch: the page header prints at its own position on every page and
 // the page footer at its own; detail bands flow down the description's page area (its x, y,
-// width and height), each below the last, and a band that no longer fits the area ends the page
-// and goes to the top of the next. A band's controls stand at their positions within the band.
+// width and height), each below the last. A band that no longer fits the area ends the page and
+// goes to the top of the next; one taller than the whole area starts a page and runs on over as
+// many as it needs (band_layout.h). A band's controls stand at their positions within the band.
 // A string prints its text, or its bound variable through its picture (a text picture keeps
 // that many characters); the footer's page-number string prints the page's number through its
-// picture; a text control prints its variable wrapped within its box. Fonts are the control's,
-// then the report's, then "Arial" 10 normal, part by part.
+// picture; a text control prints its variable. Every bound value prints whole: in a detail band
+// it wraps within its width and the band grows to hold it; in the page header or footer, which
+// cannot grow, it shrinks to one line. Fonts are the control's, then the report's, then "Arial"
+// 10 normal, part by part.
 //
 // Bound controls pair with the bindings in description order, as a window's do; a list of
 // another length throws std::invalid_argument. Values are read when a band prints.
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/band_layout.h"
 #include "runtime/binding.h"
 #include "runtime/page_drawing.h"
 #include "runtime/page_queue.h"
@@ -40,7 +44,8 @@ public:
 
     // Prints the band with this field number (the detail band), starting a page first when
     // none is open or the band no longer fits. False when a finished page could not be written
-    // (the queue's error() says why); the band is then not printed.
+    // (the queue's error() says why); the band is then not printed, or not all of it when it
+    // runs over pages.
     bool print(int band);
     // Ends the page being filled, if any, with its footer. False as print().
     bool endPage();
@@ -50,9 +55,10 @@ public:
 
 private:
     void startPage();
-    // Draws the controls of band `band` (an index) with the band's top-left corner at (x, y).
-    void drawBand(int band, int x, int y);
-    PageMark markOf(const ControlDescription& control, int x, int y) const;
+    // The controls of band `band` (an index) with their values, set for printing.
+    BandLayout setBand(int band);
+    // The control's mark, placed within its band.
+    PageMark markOf(const ControlDescription& control) const;
     std::string valueOf(int index, const ControlDescription& control) const;
     int bandIndex(ControlKind kind, int field = 0) const;
     Font fontOf(const ControlDescription& control) const;

@@ -116,7 +116,7 @@ struct ControlDescription {
     bool password = false;     // entry: shown as asterisks
     bool isDefault = false;    // button: the one Enter presses
     bool skip = false;         // left out of the Tab order; still reached by the mouse
-    bool readOnly = false;     // text
+    bool readOnly = false;     // entry, text: scrolls and copies, takes no typing
     bool boxed = false;        // group: frame and caption
     bool transparent = false;  // string: background not painted
     bool check = false;        // menu item: ticked while its flag is non-zero

@@ -54,6 +54,14 @@ public:
     // A report page as a page image: the bytes of a file that an image control loads (a page
     // shows at its natural size of kPageWidth x kPageHeight) and that printPages() prints.
     virtual std::string renderPage(const PageDrawing& page) = 0;
+    // How text sets on a report page, exactly as renderPage() draws it, in thousandths of an
+    // inch: the lines that `text` (one paragraph, no line ends) takes at `width` in `font`,
+    // broken after the last blank that fits, or within a word longer than a line; at least
+    // one line, and the lines joined again give the text.
+    virtual std::vector<std::string> breakLines(const std::string& text, const Font& font,
+                                                int width) = 0;
+    // The distance from a line's top to the next line's in `font`.
+    virtual int lineHeight(const Font& font) = 0;
     // Prints page image files, in order, as one job named `title` on the program's printer (the
     // one Print Setup chose). When the machine has no printer, or Print Setup chose a PDF file,
     // the pages go to a PDF file whose name the user picks first; dismissing that choice answers

@@ -1,6 +1,8 @@
-// A page header with the title and the ruled column captions, a detail band of four ruled
-// columns whose last holds the password above the start of the notes, and a footer with the
-// page number. The twins differ only in the title and in how low "Notes" and the notes stand.
+// A page header with the user's name, the title and the ruled column captions, a detail band of
+// four ruled columns whose last holds the password above the notes, and a footer with the page
+// number. The twins differ only in the title and in how low "Notes" and the notes stand. Every
+// value prints whole (a paper copy is a backup): the password through @s30, its field's size,
+// and a row grows to hold its wrapped values and all of its notes.
 //
 //   band         at (x, y)      width x height
 //   page header  (1000, 1000)   6000 x 719
@@ -55,6 +57,9 @@ rt::WindowDescription passwordListReport(ReportOrder order) {
         .at(0, 20, 6000, 220)
         .align(rt::Align::Centred)
         .font({"", 0, kBoldWeight, {}});
+    // Whose list it is, left of the centred title on every page.
+    b.add(header, String, 0, "User:").at(0, 20, 450, 220);
+    b.add(header, String, 0).at(450, 20, 1550, 220).bind("U_:Name", 30);
     b.add(header, Box, 0).at(0, 260, 6000, 460);
     addColumnRules(b, header, 260);
     b.add(header, String, 0, "Service").at(50, 310, 1400, 170).transparent();
@@ -74,7 +79,7 @@ rt::WindowDescription passwordListReport(ReportOrder order) {
     b.add(detail, String, field::Password)
         .at(4550, 50, 1400, 170)
         .bind("P_:Password", 30)
-        .picture("@s20");
+        .picture("@s30");
     b.add(detail, Text, field::Notes)
         .at(4552, service ? 250 : 229, 1400, 170)
         .bind("P_:Notes", 10000);

@@ -82,10 +82,12 @@ public:
     bool isResizable() const override { return m_resizable; }
 
     // The user: types into a control and leaves it (written back, Accepted; a spin whose number
-    // changed gives NewSelection first).
+    // changed gives NewSelection first). A read-only control takes no typing: false, as when
+    // the control takes no input.
     bool type(int field, const std::string& text);
     // The user types into a control and stays in it: the focus moves there, the text shows,
-    // nothing is written back and no event follows until the control is left.
+    // nothing is written back and no event follows until the control is left. Refused, as
+    // type(), by a read-only control.
     bool edit(int field, const std::string& text);
     // Clicks a button or chooses a menu item (Accepted; one with the standard close action
     // closes the window instead, CloseWindow).
@@ -95,7 +97,8 @@ public:
     // Presses a key in a control, without Alt: a registered alert key of the control or the
     // window gives AlertKey, and so does a key a page-loaded list reports of its own (typed
     // characters but the space); a control's hot key presses it; Enter otherwise presses the
-    // default button. Sets the last key code.
+    // default button, except in a text the user can type into, where it starts a new line.
+    // Sets the last key code.
     bool pressKey(int field, int key);
     // Types one character in a control: pressKey() with the character's key code.
     bool typeCharacter(int field, char character);
@@ -170,6 +173,8 @@ private:
     const Control& control(int field) const;
     bool takesInput() const noexcept { return !m_destroyed && m_modalChildren == 0; }
     bool takesInput(int field) const;
+    // A writable text: Enter there is a line break, not the default button.
+    bool takesLineBreaks(int field) const;
     // What a control shows, and showing a value: a list's is its highlighted line.
     static std::string textOf(const Control& c);
     static void show(Control& c, const std::string& value);

@@ -19,7 +19,7 @@ bool HeadlessWindow::takesInput(int field) const {
 }
 
 bool HeadlessWindow::type(int field, const std::string& text) {
-    if (!takesInput(field)) return false;
+    if (!takesInput(field) || control(field).description.readOnly) return false;
     Control& c = control(field);
     if (c.description.kind == ControlKind::Spin) {
         typeIntoSpin(c, text);
@@ -62,7 +62,7 @@ void HeadlessWindow::typeIntoSpin(Control& spin, const std::string& text) {
 }
 
 bool HeadlessWindow::edit(int field, const std::string& text) {
-    if (!takesInput(field)) return false;
+    if (!takesInput(field) || control(field).description.readOnly) return false;
     select(field);
     show(control(field), text);
     return true;
@@ -101,12 +101,19 @@ bool HeadlessWindow::pressKey(int field, int key) {
         queue({EventKind::AlertKey, field, key});
     } else if (hot != m_controls.end()) {
         trigger(*hot);
-    } else if (key == key::Enter) {
+    } else if (key == key::Enter && !takesLineBreaks(field)) {
         auto isDefault = [](const Control& c) { return c.description.isDefault && c.enabled; };
         auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
         if (button != m_controls.end()) queue({EventKind::Accepted, button->description.field});
     }
     return true;
+}
+
+// Enter in a text the user can type into starts a new line there, as on screen.
+bool HeadlessWindow::takesLineBreaks(int field) const {
+    if (field == 0) return false;
+    const ControlDescription& d = control(field).description;
+    return d.kind == ControlKind::Text && !d.readOnly;
 }
 
 bool HeadlessWindow::typeCharacter(int field, char character) {

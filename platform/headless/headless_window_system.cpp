@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_page.h"
+#include "platform/headless/headless_page_text.h"
 #include "platform/headless/headless_window.h"
 
 namespace rt::headless {
@@ -21,6 +22,15 @@ std::unique_ptr<WindowPeer> HeadlessWindowSystem::open(const WindowDescription& 
 
 std::string HeadlessWindowSystem::renderPage(const PageDrawing& page) {
     return writePageImage(page);
+}
+
+std::vector<std::string> HeadlessWindowSystem::breakLines(const std::string& text, const Font& font,
+                                                          int width) {
+    return breakPageLines(text, font, width);
+}
+
+int HeadlessWindowSystem::lineHeight(const Font& font) {
+    return pageLineHeight(font);
 }
 
 void HeadlessWindowSystem::printPages(const std::vector<std::string>& files,

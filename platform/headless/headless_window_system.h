@@ -41,6 +41,10 @@ public:
     bool clipboardHoldsSecret() const override { return m_clipboardSecret; }
     // A page image as text (headless_page.h).
     std::string renderPage(const rt::PageDrawing& page) override;
+    // Text set at a fixed pitch (headless_page_text.h).
+    std::vector<std::string> breakLines(const std::string& text, const rt::Font& font,
+                                        int width) override;
+    int lineHeight(const rt::Font& font) override;
     // Keeps the job, its pages read back from their files at once, and answers with the outcome
     // the test set (Printed unless told otherwise).
     void printPages(const std::vector<std::string>& files, const std::string& title,

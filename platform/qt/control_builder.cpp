@@ -84,6 +84,7 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
         }
         case ControlKind::Entry: {
             auto* entry = new QLineEdit(parent);
+            entry->setReadOnly(d.readOnly);
             if (d.password) {
                 entry->setEchoMode(QLineEdit::Password);
                 entry->setStyleSheet("lineedit-password-character: 42");

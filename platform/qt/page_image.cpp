@@ -1,13 +1,12 @@
 // Drawing report pages into QPictures and reading them back.
 #include "platform/qt/page_image.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "platform/qt/font_style.h"
+#include "platform/qt/page_text.h"
 #include "platform/qt/qt_text.h"
 
 namespace rt::qt {
@@ -17,15 +16,6 @@ namespace {
 constexpr double kThousandthsPerInch = 1000.0;
 // Rules and box outlines: a hundredth of an inch, about a pixel on the screen.
 constexpr double kRuleWidth = 10.0;
-
-// The mark's font at its size on paper. The painter draws in thousandths of an inch, so the
-// point size is scaled from the picture's resolution to that unit.
-QFont pageFont(const Font& font, const QPaintDevice& picture) {
-    QFont resolved = resolveFont(font, QApplication::font());
-    const double points = font.points > 0 ? font.points : resolved.pointSizeF();
-    resolved.setPointSizeF(points * kThousandthsPerInch / picture.logicalDpiY());
-    return resolved;
-}
 
 Qt::Alignment horizontalAlignment(Align align) {
     switch (align) {
@@ -43,27 +33,17 @@ QRect rectOf(const PageMark& mark) {
     return QRect(mark.rect.x, mark.rect.y, mark.rect.width, mark.rect.height);
 }
 
-// Lays the memo out at word breaks and draws the lines that fit the rect's height whole; the
-// first line is drawn even when it does not fit.
-void drawMemo(QPainter& painter, const PageMark& mark, const QPaintDevice& picture) {
+// Draws the text's lines one below the other, a line height apart, each on one line cut at the
+// rect's right edge, as many as the rect's height holds and at least the first.
+void drawLines(QPainter& painter, const PageMark& mark) {
     const QRect rect = rectOf(mark);
-    QTextLayout layout(fromWindows1252(mark.text), painter.font(),
-                       const_cast<QPaintDevice*>(&picture));
-    QTextOption option(horizontalAlignment(mark.align));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (i > 0 && line.y() + line.height() > rect.height()) break;
-        line.draw(&painter, rect.topLeft());
+    const int height = pageLineHeight(mark.font);
+    const QStringList lines = fromWindows1252(mark.text).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0 && (i + 1) * height > rect.height()) break;
+        painter.drawText(QRect(rect.x(), rect.y() + i * height, rect.width(), height),
+                         horizontalAlignment(mark.align) | Qt::AlignTop | Qt::TextSingleLine,
+                         lines[i]);
     }
 }
 
@@ -76,12 +56,7 @@ void drawMark(QPainter& painter, const PageMark& mark, const QPaintDevice& pictu
             painter.setFont(pageFont(mark.font, picture));
             painter.setPen(mark.font.colour ? toColor(*mark.font.colour) : QColor(Qt::black));
             painter.setClipRect(rect);
-            if (mark.kind == MarkKind::Text)
-                painter.drawText(
-                    rect, horizontalAlignment(mark.align) | Qt::AlignTop | Qt::TextSingleLine,
-                    fromWindows1252(mark.text));
-            else
-                drawMemo(painter, mark, picture);
+            drawLines(painter, mark);
             painter.restore();
             break;
         }

@@ -2,9 +2,9 @@
 // as the bytes of a page image file. The picture's bounding rect is the whole sheet, so a page
 // shows and prints at the sheet's natural size however little of it is drawn on.
 //
-// Text marks print on one line, cut at their rect; memo marks wrap at word breaks and print the
-// whole lines that fit (at least the first). Fonts go through the description font mapping at
-// their point size on paper.
+// Text and memo marks print their lines as the report engine broke them (page_text.h), a line
+// height apart, each cut at the rect's right edge. Fonts go through the description font
+// mapping at their point size on paper.
 #pragma once
 
 #include <QByteArray>

@@ -20,6 +20,7 @@
 #include "platform/qt/message_box_dialog.h"
 #include "platform/qt/page_image.h"
 #include "platform/qt/page_printing.h"
+#include "platform/qt/page_text.h"
 #include "platform/qt/popup_menu_widget.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -173,6 +174,15 @@ QPrinter& QtWindowSystem::printer() {
 std::string QtWindowSystem::renderPage(const PageDrawing& page) {
     const QByteArray bytes = drawPageImage(page);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::vector<std::string> QtWindowSystem::breakLines(const std::string& text, const Font& font,
+                                                    int width) {
+    return breakPageLines(text, font, width);
+}
+
+int QtWindowSystem::lineHeight(const Font& font) {
+    return pageLineHeight(font);
 }
 
 // Without a printer, or when print setup chose a PDF file, the user first names the file: the

@@ -62,6 +62,9 @@ public:
                           rt::ClipboardContent content = rt::ClipboardContent::Plain) override;
     bool clipboardHoldsSecret() const override;
     std::string renderPage(const PageDrawing& page) override;
+    std::vector<std::string> breakLines(const std::string& text, const Font& font,
+                                        int width) override;
+    int lineHeight(const Font& font) override;
     void printPages(const std::vector<std::string>& files, const std::string& title,
                     WindowPeer* owner, Reply<PrintResult> answer) override;
     void halt(const std::string& text) override;

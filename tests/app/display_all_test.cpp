@@ -1,5 +1,5 @@
 // The show-all window: every field of the entry in the buffer, the password in plain text,
-// Enter for Ok, and nothing written to the file.
+// read-only fields, Enter for Ok anywhere, and nothing written to the file.
 #include "app/display_all.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,26 @@ TEST_F(ShowAll, ShowsEveryFieldAndWritesNothing) {
     EXPECT_EQ(shown->shown(field::Service), "bank");
     EXPECT_EQ(shown->shown(field::Password), "s3cret");
     EXPECT_EQ(shown->shown(field::MoreNotes), "Added 15/12/2026");
+    ASSERT_TRUE(shown->press(field::Ok));
 
-    ASSERT_TRUE(shown->type(field::Password, "typed over"));
+    run();
+    EXPECT_EQ(window("DISPLAYALL$WINDOW"), nullptr);
+    EXPECT_EQ(stored, "s3cret");
+}
+
+// The fields are for reading: none takes typing, and Enter in a notes box presses "&Ok"
+// rather than starting a line.
+TEST_F(ShowAll, FieldsTakeNoTypingAndEnterInTheNotesPressesOk) {
+    std::string stored;
+    start([&stored](rt::ThreadContext& ctx) { return ShowEntry(ctx, &stored); });
+    rt::headless::HeadlessWindow* shown = window("DISPLAYALL$WINDOW");
+    ASSERT_NE(shown, nullptr);
+    for (int typedInto : {field::User, field::Service, field::Url, field::Name, field::Password,
+                          field::Notes, field::MoreNotes}) {
+        EXPECT_FALSE(shown->type(typedInto, "typed over")) << typedInto;
+        EXPECT_FALSE(shown->edit(typedInto, "typed over")) << typedInto;
+    }
+    EXPECT_EQ(shown->shown(field::Password), "s3cret");
     ASSERT_TRUE(shown->pressKey(field::Notes, rt::key::Enter));
     run();
     EXPECT_EQ(window("DISPLAYALL$WINDOW"), nullptr);

@@ -537,14 +537,14 @@ TEST_F(PasswordList, NoActionBringsAnotherUsersEntriesIntoAList) {
              ASSERT_TRUE(win()->send({EventKind::PageDown, field::List}));
              run();
          }},
-        {"Alice typed into Display All's User field, then the URL tab", 2,
+        {"Alice typed into Display All's read-only User field, then the URL tab", 2,
          [this] {
              m_windows.choosePopup(11);
              ASSERT_TRUE(win()->clickMouse(field::CopyGroup, rt::key::MouseRight));
              run();
              rt::headless::HeadlessWindow* all = window("DISPLAYALL$WINDOW");
              ASSERT_NE(all, nullptr);
-             ASSERT_TRUE(all->edit(ui::display_all::User, "Alice"));
+             EXPECT_FALSE(all->edit(ui::display_all::User, "Alice"));
              ASSERT_TRUE(all->press(ui::display_all::Ok));
              run();
          }},

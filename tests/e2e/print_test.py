@@ -66,6 +66,7 @@ class Print(Scenario):
                 self.assertEqual(text.count("login-" + service.split()[1]), 1)
         for number, page in enumerate(pages, 1):
             self.assertRegex(page, rf"Page\s+{number}\s*$")
+            self.assertRegex(page, r"User:\s+Default User")
 
     def test_exit_in_the_preview_prints_nothing_and_leaves_no_page_behind(self):
         program = self.with_entries()

@@ -1,6 +1,6 @@
 // Report pages on Qt: page images drawn from a page's marks, shown by an image control at the
 // sheet's proportions, and printed to a PDF file that the user names in a file dialog and that
-// only its owner can read.
+// only its owner can read; a password list printed whole, every character of it in the PDF.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +25,9 @@
 #include "platform/qt/image_control.h"
 #include "platform/qt/page_printing.h"
 #include "qt_test_support.h"
+#include "runtime/page_queue.h"
+#include "runtime/report.h"
+#include "ui/password_list_report.h"
 
 namespace rt::qt::test {
 namespace {
@@ -179,6 +182,64 @@ TEST_F(PagePrintTest, WithoutAPrinterThePagesGoToTheNamedPdfFileInOrder) {
     ASSERT_TRUE(first.hasMatch()) << boxes->toStdString();
     EXPECT_NEAR(first.captured(1).toDouble(), 72.0, 4.0);
     EXPECT_NEAR(first.captured(2).toDouble(), 72.0, 6.0);
+}
+
+// A printed list is a backup on paper: an entry's whole password, its whole URL and every line
+// of its notes reach the PDF, and every page says whose list it is. Each column is read back on
+// its own, its wrapped lines put together again.
+TEST_F(PagePrintTest, APrintedListHoldsEveryCharacterAndTheUsersNameOnEveryPage) {
+    const std::string password = "Zq7#mK2$vL9@wP4!xR8%tN3&yB6*cD";
+    const std::string url =
+        "https://accounts.example.org/sign-in/continue?service=mail&session="
+        "A1b2C3d4E5f6G7h8I9j0K1L";
+    ASSERT_EQ(password.size(), 30u);
+    ASSERT_EQ(url.size(), 90u);
+    std::string user = "Alice Example", service, address, name, secret, notes;
+    PageQueue pages;
+    Report report(m_system, ui::passwordListReport(ui::ReportOrder::Service),
+                  {bind(user), bind(service), bind(address), bind(name), bind(secret), bind(notes)},
+                  pages);
+    for (int i = 0; i < 20; ++i) {
+        service = "Service " + std::to_string(i);
+        address = i == 0 ? url : "example.org";
+        name = "login" + std::to_string(i);
+        secret = i == 0 ? password : "pw";
+        notes = i == 0 ? "First note line\r\nSecond: PIN 4821\r\nThird line ends here" : "";
+        ASSERT_TRUE(report.print(ui::password_list_report::Detail));
+    }
+    ASSERT_TRUE(report.endPage());
+    ASSERT_GE(pages.size(), 2u) << "the grown row and nineteen more fill more than a page";
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_folder.filePath("list.pdf");
+    printer.setOutputFileName(pdf);
+    ASSERT_EQ(printPageImages(printer, pages.files()).outcome, PrintOutcome::Printed);
+
+    const std::optional<QString> text = pdfText(pdf);
+    ASSERT_TRUE(text);
+    const QStringList sheets = text->split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(static_cast<std::size_t>(sheets.size()), pages.size());
+    for (const QString& sheet : sheets) {
+        EXPECT_TRUE(sheet.contains("User:")) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains("Alice Example")) << sheet.toStdString();
+    }
+    // A column between its rules, in points (a report's thousandths of an inch x 0.072).
+    auto column = [&](int left, int right) {
+        const QStringList crop = {
+            "-r", "72",  "-x", QString::number(left * 72 / 1000 + 2),
+            "-y", "0",   "-W", QString::number((right - left) * 72 / 1000 - 4),
+            "-H", "792", "-l", "1"};
+        QString seen = pdfText(pdf, crop).value_or("");
+        seen.remove(QRegularExpression("\\s"));
+        return seen.toStdString();
+    };
+    const std::string urls = column(2500, 4000);
+    const std::string fourth = column(5500, 7000);
+    EXPECT_NE(urls.find(url), std::string::npos) << urls;
+    EXPECT_NE(fourth.find(password), std::string::npos) << fourth;
+    for (const char* line : {"Firstnoteline", "Second:PIN4821", "Thirdlineendshere"})
+        EXPECT_NE(fourth.find(line), std::string::npos) << line << " in " << fourth;
 }
 
 TEST_F(PagePrintTest, ADismissedFileChoiceCancelsAndAnUnreadablePageFails) {

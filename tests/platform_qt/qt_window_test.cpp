@@ -1,5 +1,5 @@
 // A window description as real widgets: dialog-unit geometry, Enter and the default button,
-// prompt hot keys, refused typing, the close box and modality to the owner.
+// prompt hot keys, refused typing, read-only controls, the close box and modality to the owner.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
+#include "platform/qt/edit_actions.h"
 #include "platform/qt/qt_text.h"
 #include "qt_test_support.h"
 #include "runtime/binding.h"
@@ -94,6 +96,48 @@ TEST_F(QtWindowTest, EnterAcceptsTheTypedEntryThenPressesTheDefaultButton) {
               (std::vector<Event>{{EventKind::Accepted, Entry}, {EventKind::Accepted, Ok}}));
     EXPECT_EQ(service, "Bank");
     EXPECT_EQ(m_system.keyCode(), key::Enter);
+}
+
+// A read-only entry or text shows its value and takes no typing, no Backspace and no cut;
+// Enter there presses the default button. In a text the user can type into, Enter is a line.
+TEST_F(QtWindowTest, ReadOnlyControlsTakeNoTypingAndEnterThereIsTheDefaultButton) {
+    struct Case {
+        const char* name;
+        ControlKind kind;
+        bool readOnly;
+        bool enterPressesOk;
+    };
+    const Case cases[] = {
+        {"read-only entry", ControlKind::Entry, true, true},
+        {"read-only text", ControlKind::Text, true, true},
+        {"text", ControlKind::Text, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlDescription field = at(boundTo(control(c.kind, Entry), "@s30"), 60, 10, 120, 30);
+        field.readOnly = c.readOnly;
+        WindowDescription described = form();
+        described.controls[1] = field;
+        std::string value = "s3cret";
+        OpenWindow win(m_system, m_scheduler, described, {bind(value)});
+        QWidget* widget = win.peer().widget(Entry);
+        widget->setFocus();
+        win.take();
+        if (c.readOnly) {
+            QTest::keyClicks(widget, "typed");
+            QTest::keyClick(widget, Qt::Key_Backspace);
+            QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+            editFocusedControl(StandardAction::Cut);
+            editFocusedControl(StandardAction::Paste);
+            EXPECT_EQ(win.peer().contents(Entry), "s3cret");
+        }
+        QTest::keyClick(widget, Qt::Key_Return);
+        const std::vector<Event> accepted = win.take(EventKind::Accepted);
+        const bool okPressed = std::find(accepted.begin(), accepted.end(),
+                                         Event{EventKind::Accepted, Ok}) != accepted.end();
+        EXPECT_EQ(okPressed, c.enterPressesOk);
+        EXPECT_EQ(win.peer().contents(Entry) == "s3cret", c.readOnly) << "Enter adds a line";
+    }
 }
 
 TEST_F(QtWindowTest, APromptsHotKeyFocusesTheControlAfterIt) {

@@ -135,6 +135,12 @@ protected:
                 rows.push_back(text);
         return rows;
     }
+    // The name printed after "User:" in the page header.
+    static std::string headerUser(const rt::PageDrawing& page) {
+        for (const rt::PageMark& m : page.marks)
+            if (m.rect.y == 1020 && m.rect.x == 1450) return m.text;
+        return {};
+    }
     static std::string footer(const rt::PageDrawing& page) {
         for (const rt::PageMark& m : page.marks)
             if (m.rect.y >= 9000) return m.text;
@@ -154,8 +160,8 @@ protected:
 class ReportPages : public PasswordListReport, public testing::WithParamInterface<int> {};
 
 // Each order prints the user's entries once, in its key's order, fifteen to a page, with the
-// page's number under every page; the other user's entry never shows, and no page file is left.
-// No entries: no preview and nothing printed.
+// user's name over every page and the page's number under it; the other user's entry never
+// shows, and no page file is left. No entries: no preview and nothing printed.
 TEST_P(ReportPages, PrintTheUsersEntriesInKeyOrderFifteenToAPage) {
     const int count = GetParam();
     seed(count);
@@ -186,6 +192,7 @@ TEST_P(ReportPages, PrintTheUsersEntriesInKeyOrderFifteenToAPage) {
             char number[32];
             std::snprintf(number, sizeof number, "Page %4zu", p + 1);
             EXPECT_EQ(footer(pages[p]), number);
+            EXPECT_EQ(headerUser(pages[p]), "Alice");
         }
     }
     EXPECT_TRUE(m_windows.messagesShown().empty());
@@ -250,16 +257,17 @@ TEST_F(PasswordListReport, CancelOrCloseWhileGeneratingShowsNoPreview) {
     }
 }
 
-// The user's entries are chosen without regard to case; a password prints its first 20
-// characters.
+// The user's entries are chosen without regard to case, under the chosen user's name; a
+// password prints whole, all of its 30 characters.
 TEST_F(PasswordListReport, EntriesOfTheUserInAnotherCaseAndLongPasswordsPrint) {
-    seed({{"Alice", "Bank", "u1", "n1", "abcdefghijklmnopqrstuvwxyz"},
+    seed({{"Alice", "Bank", "u1", "n1", "abcdefghijklmnopqrstuvwxyz0123"},
           {"ALICE", "Mail", "u2", "n2", "short"},
           {"alice", "Chat", "u3", "n3", "x"}});
     const std::vector<rt::PageDrawing> pages = printReport(ReportOrder::Service);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(column(pages[0], kServiceX), (std::vector<std::string>{"Bank", "Chat", "Mail"}));
-    EXPECT_EQ(column(pages[0], kPasswordX)[0], "abcdefghijklmnopqrst");
+    EXPECT_EQ(column(pages[0], kPasswordX)[0], "abcdefghijklmnop\nqrstuvwxyz0123");
+    EXPECT_EQ(headerUser(pages[0]), "Alice");
     EXPECT_EQ(m_windows.printJobs().back().title, "Passwords by Service");
 }
 

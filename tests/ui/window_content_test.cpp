@@ -179,13 +179,13 @@ TEST(PasswordListReports, BandsAndTheNotesPositionOfEachOrder) {
         EXPECT_EQ(report.controls[detail - 1].y, r.notesCaptionY);
 
         EXPECT_EQ(boundVariables(report),
-                  (std::vector<std::string>{"P_:Service", "P_:URL", "P_:Name", "P_:Password",
-                                            "P_:Notes"}));
+                  (std::vector<std::string>{"U_:Name", "P_:Service", "P_:URL", "P_:Name",
+                                            "P_:Password", "P_:Notes"}));
         const ControlDescription& notes = control(report, 5);
         EXPECT_EQ(notes.parent, detail);
         EXPECT_EQ(notes.kind, ControlKind::Text);
         EXPECT_EQ(notes.y, r.notesY);
-        EXPECT_EQ(control(report, 4).picture, "@s20");
+        EXPECT_EQ(control(report, 4).picture, "@s30") << "the whole password";
 
         const ControlDescription& page = control(report, 6);
         EXPECT_TRUE(page.pageNumber);
