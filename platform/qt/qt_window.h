@@ -164,7 +164,6 @@ private:
     // Records the window's placement while it is in the normal state.
     void rememberNormalPlace();
     void block(bool blocked);
-    void textEdited(QtControl& c);
     void releaseOwner();
     void widgetsGone();
 

@@ -148,6 +148,7 @@ void QtWindowSystem::setWaitCursor(bool waiting) {
 }
 
 void QtWindowSystem::beep() {
+    ++m_beeps;
     QApplication::beep();
 }
 

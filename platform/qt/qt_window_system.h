@@ -67,6 +67,8 @@ public:
     void halt(const std::string& text) override;
     void setWaitCursor(bool waiting) override;
     void beep() override;
+    // How many beeps were given, for tests: a beep has no other trace.
+    int beeps() const noexcept { return m_beeps; }
     int keyCode() const override { return m_keyCode; }
     void setKeyCode(int key) override { m_keyCode = key; }
 
@@ -98,6 +100,7 @@ private:
     QString m_pdfFolder;  // where the user last saved printed pages
     bool m_waitCursor = false;
     int m_keyCode = 0;
+    int m_beeps = 0;
 };
 
 }  // namespace rt::qt
