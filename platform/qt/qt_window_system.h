@@ -61,6 +61,7 @@ public:
     void setClipboardText(const std::string& text,
                           rt::ClipboardContent content = rt::ClipboardContent::Plain) override;
     bool clipboardHoldsSecret() const override;
+    bool clipboardTextIncomplete() const override;
     std::string renderPage(const PageDrawing& page) override;
     void printPages(const std::vector<std::string>& files, const std::string& title,
                     WindowPeer* owner, Reply<PrintResult> answer) override;

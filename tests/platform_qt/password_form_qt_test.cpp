@@ -233,7 +233,7 @@ TEST_F(PasswordFormQt, AFieldTakesWhatItHoldsAndRefusesTheRestWithABeep) {
 }
 
 TEST_F(PasswordFormQt, ACharacterWindows1252LacksIsRefusedAndTheRestStays) {
-    openForm();
+    QtWindow& win = openForm();
     for (const Field& f : kFields) {
         SCOPED_TRACE("field " + std::to_string(f.number));
         clear(f.number);
@@ -242,10 +242,15 @@ TEST_F(PasswordFormQt, ACharacterWindows1252LacksIsRefusedAndTheRestStays) {
         EXPECT_EQ(shown(f.number), "Webmail");
         EXPECT_EQ(m_system.beeps() - beeps, 1);
 
-        // Pasted by keys, the text is refused whole.
+        // Pasted by keys or by the paste button, the text is refused whole.
         beeps = m_system.beeps();
         pasteKeys(f.number, "bob\u4e2d");
         EXPECT_EQ(shown(f.number), "Webmail");
+        if (f.paste != 0) {
+            QTest::mouseClick(win.widget(f.paste), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_system.beeps() - beeps == 2; }, 5000));
+            EXPECT_EQ(shown(f.number), "Webmail");
+        }
     }
 
     // A note of three paragraphs keeps them all.
