@@ -220,6 +220,7 @@ void QtWindow::connectControl(int index) {
     } else if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
         if (c.description.hotKey != 0) button->setShortcut(keySequenceOf(c.description.hotKey));
         connect(button, &QPushButton::clicked, this, [this, index] {
+            commitFocused();
             const ControlDescription& d = m_controls[index].description;
             if (d.action != StandardAction::None)
                 runAction(d.action);
@@ -228,6 +229,7 @@ void QtWindow::connectControl(int index) {
         });
     } else if (auto* sheet = qobject_cast<QTabWidget*>(c.widget)) {
         connect(sheet, &QTabWidget::currentChanged, this, [this, index](int page) {
+            if (!m_filling) leaveHiddenTab(index);
             showTab(index);
             QtControl& s = m_controls[index];
             if (m_filling) return;

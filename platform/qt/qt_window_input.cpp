@@ -72,14 +72,19 @@ void QtWindow::commit(QtControl& c) {
     post(EventKind::Accepted, c.description.field);
 }
 
+// A button pressed without taking the focus (by Enter or its hot key) still comes after the
+// text of the control that has the focus, as a click does.
+void QtWindow::commitFocused() {
+    if (const int focused = indexOf(m_focus); focused >= 0) commit(m_controls[focused]);
+}
+
 bool QtWindow::pressDefault() {
     auto isDefault = [](const QtControl& c) {
         return c.description.isDefault && c.enabled && !c.hidden;
     };
     auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
     if (button == m_controls.end()) return false;
-    const int focused = indexOf(m_focus);
-    if (focused >= 0) commit(m_controls[focused]);
+    commitFocused();
     post(EventKind::Accepted, button->description.field);
     return true;
 }

@@ -267,5 +267,72 @@ TEST_F(PasswordFormQt, ACharacterWindows1252LacksIsRefusedAndTheRestStays) {
     EXPECT_EQ(s.moreNotes, "Webmail");
 }
 
+// Whichever way the user changes the tab, the notes just typed are the entry's, and the caret
+// does not stay behind in an editor the tab change hid.
+TEST_F(PasswordFormQt, NotesTypedBeforeATabChangeAreKept) {
+    struct Route {
+        const char* name;
+        bool keyboard;
+    };
+    for (const Route route : {Route{"keyboard", true}, Route{"mouse", false}}) {
+        SCOPED_TRACE(route.name);
+        QtWindow& win = openForm();
+        auto& sheet = *qobject_cast<QTabWidget*>(win.widget(field::Sheet));
+        auto changeTab = [&](Qt::Key hotKey, int tab) {
+            if (route.keyboard) {
+                this->hotKey(hotKey);
+            } else {
+                QTabBar* bar = sheet.tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center());
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(sheet.currentIndex(), tab - 1);
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused && focused->isVisible()) << "the caret left in a hidden editor";
+        };
+        auto typeNote = [&](int memo, const char* note) {
+            auto* editor = qobject_cast<QPlainTextEdit*>(win.widget(memo));
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+            key(memo, Qt::Key_A, Qt::ControlModifier);
+            typeInto(memo, note);
+        };
+        typeInto(field::Service, route.name);
+        focus(field::Name);
+        typeInto(field::Name, "ann");
+
+        changeTab(Qt::Key_N, 2);
+        typeNote(field::Notes, "first note");
+        changeTab(Qt::Key_M, 3);
+        EXPECT_EQ(shown(field::Notes), "first note");
+        typeNote(field::MoreNotes, "second note");
+        changeTab(Qt::Key_G, 1);
+        EXPECT_EQ(shown(field::MoreNotes), "second note");
+        ASSERT_TRUE(saved());
+        EXPECT_TRUE(noBoxShown());
+
+        const Stored s = stored();
+        EXPECT_EQ(s.notes, "first note");
+        EXPECT_EQ(s.moreNotes, "second note");
+        std::filesystem::remove(m_data.file("TRAVO_P.VTX"));
+    }
+}
+
+// The password, Alt+C, the confirmation, Alt+O: the confirmation just typed is compared, and
+// the entry is saved at the first press.
+TEST_F(PasswordFormQt, OkByItsHotKeyTakesTheTextJustTyped) {
+    openForm();
+    typeInto(field::Service, "mail");
+    focus(field::Name);
+    typeInto(field::Name, "ann");
+    hotKey(Qt::Key_P);
+    typeInto(field::Password, "Secret");
+    hotKey(Qt::Key_C);
+    ASSERT_EQ(form()->focus(), field::ConfirmPassword);
+    typeInto(field::ConfirmPassword, "Secret");
+    ASSERT_TRUE(saved());
+    EXPECT_TRUE(noBoxShown());
+    EXPECT_EQ(stored().confirm, "Secret");
+}
+
 }  // namespace
 }  // namespace rt::qt::test
