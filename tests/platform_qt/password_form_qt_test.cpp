@@ -94,6 +94,7 @@ protected:
         win.topWidget()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(win.topWidget()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return win.focus() == field::Service; }, 5000));
+        QApplication::processEvents();  // the refresh on gaining the focus comes before typing
         return win;
     }
 
@@ -311,6 +312,7 @@ TEST_F(PasswordFormQt, NotesTypedBeforeATabChangeAreKept) {
         EXPECT_TRUE(noBoxShown());
 
         const Stored s = stored();
+        EXPECT_EQ(s.service, route.name);
         EXPECT_EQ(s.notes, "first note");
         EXPECT_EQ(s.moreNotes, "second note");
         std::filesystem::remove(m_data.file("TRAVO_P.VTX"));
