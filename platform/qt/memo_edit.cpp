@@ -11,9 +11,10 @@ namespace rt::qt {
 
 namespace {
 
-// The text a key press inserts, as QPlainTextEdit decides it: Enter a line break; a key whose
-// text is printable (or a tab) that text, unless Ctrl makes it a command. Null for keys that
-// insert nothing (movement, deletion, commands such as Ctrl+V, which arrives as a paste).
+// The text a key press inserts, as QPlainTextEdit decides it: Enter inserts a line break, and a
+// key whose text is printable (or a tab) inserts that text unless Ctrl makes it a command. Null
+// for keys that insert nothing: movement, deletion, and commands such as Ctrl+V, whose text
+// comes through insertFromMimeData().
 QString insertedBy(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return QStringLiteral("\n");
     const QString text = event.text();
