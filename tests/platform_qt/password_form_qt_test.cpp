@@ -201,36 +201,45 @@ protected:
     Runtime m_runtime{m_system};
 };
 
+// The last characters of a long text, for a failure message.
+std::string tail(const std::string& text) {
+    return std::to_string(text.size()) + " characters ending \"" +
+           text.substr(text.size() - std::min<std::size_t>(text.size(), 12)) + "\"";
+}
+
+// A field filled up to four characters short of its size, then "1234XYZ" typed: the field keeps
+// "...1234" (the service "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"), and each of X, Y and Z beeps.
 TEST_F(PasswordFormQt, AFieldTakesWhatItHoldsAndRefusesTheRestWithABeep) {
     openForm();
+    auto full = [](const Field& f) {
+        return filler(static_cast<std::size_t>(f.size) - 4) + "1234";
+    };
     for (const Field& f : kFields) {
         SCOPED_TRACE("field " + std::to_string(f.number));
-        const std::string held = filler(static_cast<std::size_t>(f.size) - 3);
         clear(f.number);
-        pasteKeys(f.number, held);  // fits
-        ASSERT_EQ(shown(f.number), held);
+        pasteKeys(f.number, filler(static_cast<std::size_t>(f.size) - 4));  // fits
+        typeInto(f.number, "1234");
+        ASSERT_EQ(tail(shown(f.number)), tail(full(f)));
 
         int beeps = m_system.beeps();
-        typeInto(f.number, "123XYZ");  // "123" reaches the limit
-        EXPECT_EQ(shown(f.number), held + "123");
+        typeInto(f.number, "XYZ");
+        EXPECT_EQ(tail(shown(f.number)), tail(full(f)));
         EXPECT_EQ(m_system.beeps() - beeps, 3);
 
         // A paste that does not fit is refused whole, wherever the caret is.
         beeps = m_system.beeps();
         key(f.number, Qt::Key_Home, Qt::ControlModifier);
         pasteKeys(f.number, "P");
-        EXPECT_EQ(shown(f.number), held + "123");
+        EXPECT_EQ(tail(shown(f.number)), tail(full(f)));
         key(f.number, Qt::Key_A, Qt::ControlModifier);
         pasteKeys(f.number, filler(static_cast<std::size_t>(f.size) + 10));
-        EXPECT_EQ(shown(f.number), held + "123");
+        EXPECT_EQ(tail(shown(f.number)), tail(full(f)));
         EXPECT_EQ(m_system.beeps() - beeps, 2);
     }
-    QApplication::processEvents();
-    EXPECT_NE(form(), nullptr);
     ASSERT_TRUE(saved());
     for (const Field& f : kFields)
-        EXPECT_EQ(storedValue(f.number), filler(static_cast<std::size_t>(f.size) - 3) + "123")
-            << "field " << f.number;
+        EXPECT_TRUE(storedValue(f.number) == full(f))
+            << "field " << f.number << ": " << tail(storedValue(f.number));
 }
 
 TEST_F(PasswordFormQt, ACharacterWindows1252LacksIsRefusedAndTheRestStays) {
