@@ -175,9 +175,15 @@ private:
     void showClipboard() { app::showClipboard(context(), window(), field::Clipboard); }
 
     // The clipboard's text, cut to the field's size, into the control; pasting a password
-    // leaves its confirmation as it is.
+    // leaves its confirmation as it is. A text with a character Windows-1252 lacks is refused
+    // as typing it is: what reached the field would not be what was copied.
     void paste(int control) {
-        const std::string pasted = context().windows().clipboardText();
+        rt::WindowSystem& windows = context().windows();
+        if (windows.clipboardTextIncomplete()) {
+            windows.beep();
+            return;
+        }
+        const std::string pasted = windows.clipboardText();
         window().change(control, pasted.substr(0, boundSize(layout().description, control)));
     }
 

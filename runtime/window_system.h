@@ -50,6 +50,9 @@ public:
                                   ClipboardContent content = ClipboardContent::Plain) = 0;
     // True when the clipboard's text is marked as a secret, by this program or another.
     virtual bool clipboardHoldsSecret() const = 0;
+    // True when clipboardText() is not the clipboard's whole text: another program put a
+    // character there that Windows-1252 lacks, and clipboardText() leaves it out.
+    virtual bool clipboardTextIncomplete() const = 0;
 
     // A report page as a page image: the bytes of a file that an image control loads (a page
     // shows at its natural size of kPageWidth x kPageHeight) and that printPages() prints.

@@ -37,8 +37,10 @@ public:
                           rt::ClipboardContent content = rt::ClipboardContent::Plain) override {
         m_clipboard = text;
         m_clipboardSecret = !text.empty() && content == rt::ClipboardContent::Secret;
+        m_clipboardIncomplete = false;
     }
     bool clipboardHoldsSecret() const override { return m_clipboardSecret; }
+    bool clipboardTextIncomplete() const override { return m_clipboardIncomplete; }
     // A page image as text (headless_page.h).
     std::string renderPage(const rt::PageDrawing& page) override;
     // Text set at a fixed pitch (headless_page_text.h).
@@ -69,6 +71,13 @@ public:
     std::size_t openPopups() const noexcept { return m_openPopups.size(); }
     const std::vector<rt::MessageBox>& messagesShown() const noexcept { return m_messagesShown; }
     const std::vector<rt::PopupMenu>& popupsShown() const noexcept { return m_popupsShown; }
+
+    // Another program puts text on the clipboard that has characters Windows-1252 lacks;
+    // `kept` is the rest, which clipboardText() answers.
+    void putIncompleteClipboardText(std::string kept) {
+        setClipboardText(kept);
+        m_clipboardIncomplete = true;
+    }
 
     // Lets time pass: every window's timer fires for each full interval elapsed.
     void advance(int hundredths);
@@ -110,6 +119,7 @@ private:
     std::vector<rt::PopupMenu> m_popupsShown;
     std::string m_clipboard;
     bool m_clipboardSecret = false;
+    bool m_clipboardIncomplete = false;
     std::string m_haltText;
     bool m_waitCursor = false;
     int m_beeps = 0;

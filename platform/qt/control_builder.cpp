@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +15,7 @@
 #include "platform/qt/font_style.h"
 #include "platform/qt/image_control.h"
 #include "platform/qt/list_control.h"
+#include "platform/qt/memo_edit.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/spin_control.h"
 
@@ -92,7 +92,7 @@ QWidget* ControlBuilder::create(const QtControl& control, QWidget* parent) const
             return entry;
         }
         case ControlKind::Text: {
-            auto* edit = new QPlainTextEdit(parent);
+            auto* edit = new MemoEdit(d.size, parent);
             edit->setReadOnly(d.readOnly);
             return edit;
         }

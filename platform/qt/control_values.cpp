@@ -39,7 +39,6 @@ void showValue(QtControl& c, const std::string& value) {
         entry->setText(c.picture.show(value));
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         text->setPlainText(fromWindows1252(value));
-        c.accepted = text->toPlainText();
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         QString shown = c.picture.show(value);
         if (c.description.vertical)

@@ -1,5 +1,5 @@
 // The standard edit actions (cut, copy, paste) on whichever edit control has the focus.
-// Pasted text goes through the control's validator like typed text.
+// Pasted text is refused, as typed text is, when the control cannot hold it.
 #pragma once
 
 #include "runtime/window_description.h"

@@ -1,7 +1,7 @@
 // InputValidator: refuses typing that an entry cannot hold. A character outside
 // Windows-1252, or text longer than a text picture's width, leaves the entry's text as it
-// was and reports the refusal, so the window posts Rejected for the entry; nothing is ever
-// silently replaced.
+// was (a paste that does not fit is refused whole) and reports the refusal, on which the
+// window beeps; nothing is ever silently replaced, cut or emptied.
 #pragma once
 
 #include <QValidator>

@@ -1,7 +1,12 @@
 // Building and showing a message box.
 #include "platform/qt/message_box_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <array>
 #include <utility>
 
@@ -35,6 +40,20 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A window manager elides a caption that does not fit its title bar beside the window's icon
+// and buttons, and Qt leaves a box only 50 pixels for those. The box is made wide enough for
+// its caption in bold and six title-bar heights: the icon, three buttons and the gaps.
+void makeRoomForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 6 * titleBar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QMessageBox* showMessageBox(const MessageBox& box, QWidget* parent,
@@ -54,6 +73,7 @@ QMessageBox* showMessageBox(const MessageBox& box, QWidget* parent,
         QObject::connect(added, &QPushButton::clicked, dialog,
                          [answered, value] { answered(value); });
     }
+    makeRoomForCaption(*dialog);
     dialog->show();
     return dialog;
 }

@@ -33,7 +33,6 @@ struct QtControl {
     bool enabled = true;
     bool hidden = false;
     bool dirty = false;  // typed into since it was last shown or accepted
-    QString accepted;    // text controls: the last text that fitted, restored on a refusal
     // A spin: the number refused, which contents() answers until the spin is shown again, so
     // that the procedure sees what was typed although the spin shows its value once more.
     QString refused;

@@ -311,6 +311,18 @@ void QtWindow::showTab(int sheetIndex) {
         if (c.tab >= 0 && m_controls[c.tab].description.parent == sheetIndex) updateVisibility(c);
 }
 
+// The focus goes to the sheet, so the control's text is taken (as it is whenever a control loses
+// the focus) before the tab change is reported, and the caret does not stay in a hidden control.
+// A text control would keep the focus while hidden: Qt moves the focus off a widget it hides
+// only to where Tab would, and Tab types into a text control.
+void QtWindow::leaveHiddenTab(int sheetIndex) {
+    const int focused = indexOf(fieldOf(QApplication::focusWidget()));
+    if (focused < 0) return;
+    const int tab = m_controls[focused].tab;
+    if (tab >= 0 && m_controls[tab].description.parent == sheetIndex)
+        m_controls[sheetIndex].widget->setFocus(Qt::OtherFocusReason);
+}
+
 // ---- WindowPeer -------------------------------------------------------------------------
 
 void QtWindow::display(int field) {

@@ -148,11 +148,14 @@ private:
     void bringTabForward(const QtControl& c);
     void updateVisibility(QtControl& c);
     void showTab(int sheetIndex);
+    // The user changed a sheet's tab: a control of the tab going behind gives up the focus.
+    void leaveHiddenTab(int sheetIndex);
 
     void post(EventKind kind, int field = 0, int key = 0);
     void requestClose();
     void focusChanged(QWidget* now);
     void commit(QtControl& c);
+    void commitFocused();
     bool pressDefault();
     void runAction(StandardAction action);
     void fillWindowList(QMenu& menu);
@@ -164,7 +167,6 @@ private:
     // Records the window's placement while it is in the normal state.
     void rememberNormalPlace();
     void block(bool blocked);
-    void textEdited(QtControl& c);
     void releaseOwner();
     void widgetsGone();
 

@@ -26,6 +26,7 @@
 #include "platform/qt/input_validator.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_control.h"
+#include "platform/qt/memo_edit.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
@@ -205,18 +206,21 @@ void QtWindow::connectControl(int index) {
     if (!c.widget) return;
     if (auto* entry = qobject_cast<QLineEdit*>(c.widget)) {
         c.validator = new InputValidator(
-            c.picture, [this, field] { post(EventKind::Rejected, field); }, entry);
+            c.picture, [this] { m_system.beep(); }, entry);
         entry->setValidator(c.validator);
         connect(entry, &QLineEdit::textEdited, this,
                 [this, index] { m_controls[index].dirty = true; });
         connect(entry, &QLineEdit::editingFinished, this,
                 [this, index] { commit(m_controls[index]); });
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(c.widget)) {
-        connect(text, &QPlainTextEdit::textChanged, this,
-                [this, index] { textEdited(m_controls[index]); });
+    } else if (auto* text = dynamic_cast<MemoEdit*>(c.widget.data())) {
+        text->onRefused = [this] { m_system.beep(); };
+        connect(text, &QPlainTextEdit::textChanged, this, [this, index] {
+            if (!m_filling) m_controls[index].dirty = true;
+        });
     } else if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
         if (c.description.hotKey != 0) button->setShortcut(keySequenceOf(c.description.hotKey));
         connect(button, &QPushButton::clicked, this, [this, index] {
+            commitFocused();
             const ControlDescription& d = m_controls[index].description;
             if (d.action != StandardAction::None)
                 runAction(d.action);
@@ -225,6 +229,7 @@ void QtWindow::connectControl(int index) {
         });
     } else if (auto* sheet = qobject_cast<QTabWidget*>(c.widget)) {
         connect(sheet, &QTabWidget::currentChanged, this, [this, index](int page) {
+            if (!m_filling) leaveHiddenTab(index);
             showTab(index);
             QtControl& s = m_controls[index];
             if (m_filling) return;

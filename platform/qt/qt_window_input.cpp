@@ -6,13 +6,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -51,29 +49,6 @@ void QtWindow::focusChanged(QWidget* now) {
     showStatusMessage(control(field).description.message);
 }
 
-void QtWindow::textEdited(QtControl& c) {
-    if (m_filling) return;
-    auto* edit = qobject_cast<QPlainTextEdit*>(c.widget);
-    const QString text = edit->toPlainText();
-    const std::optional<std::string> bytes = toWindows1252(text);
-    const bool fits = bytes && (c.description.size <= 0 ||
-                                bytes->size() <= static_cast<std::size_t>(c.description.size));
-    if (fits) {
-        c.accepted = text;
-        c.dirty = true;
-        return;
-    }
-    // Refused: the text goes back to what it was, with the cursor where the edit began.
-    const int position = edit->textCursor().position();
-    m_filling = true;
-    edit->setPlainText(c.accepted);
-    m_filling = false;
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(std::min(position, static_cast<int>(c.accepted.size())));
-    edit->setTextCursor(cursor);
-    post(EventKind::Rejected, c.description.field);
-}
-
 // A number typed into a spin beyond its range is refused: nothing is written back, and the
 // procedure decides what the spin holds.
 void QtWindow::commit(QtControl& c) {
@@ -97,14 +72,19 @@ void QtWindow::commit(QtControl& c) {
     post(EventKind::Accepted, c.description.field);
 }
 
+// A button pressed without taking the focus (by Enter or its hot key) still comes after the
+// text of the control that has the focus, as a click does.
+void QtWindow::commitFocused() {
+    if (const int focused = indexOf(m_focus); focused >= 0) commit(m_controls[focused]);
+}
+
 bool QtWindow::pressDefault() {
     auto isDefault = [](const QtControl& c) {
         return c.description.isDefault && c.enabled && !c.hidden;
     };
     auto button = std::find_if(m_controls.begin(), m_controls.end(), isDefault);
     if (button == m_controls.end()) return false;
-    const int focused = indexOf(m_focus);
-    if (focused >= 0) commit(m_controls[focused]);
+    commitFocused();
     post(EventKind::Accepted, button->description.field);
     return true;
 }

@@ -141,6 +141,10 @@ void QtWindowSystem::setClipboardText(const std::string& text, rt::ClipboardCont
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+bool QtWindowSystem::clipboardTextIncomplete() const {
+    return !toWindows1252(QGuiApplication::clipboard()->text());
+}
+
 bool QtWindowSystem::clipboardHoldsSecret() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->data(kPasswordManagerHint) == "secret";
@@ -162,6 +166,7 @@ void QtWindowSystem::showWaitCursor() {
 }
 
 void QtWindowSystem::beep() {
+    ++m_beeps;
     QApplication::beep();
 }
 

@@ -61,6 +61,7 @@ public:
     void setClipboardText(const std::string& text,
                           rt::ClipboardContent content = rt::ClipboardContent::Plain) override;
     bool clipboardHoldsSecret() const override;
+    bool clipboardTextIncomplete() const override;
     std::string renderPage(const PageDrawing& page) override;
     std::vector<std::string> breakLines(const std::string& text, const Font& font,
                                         int width) override;
@@ -70,6 +71,8 @@ public:
     void halt(const std::string& text) override;
     void setWaitCursor(bool waiting) override;
     void beep() override;
+    // How many beeps were given, for tests: a beep has no other trace.
+    int beeps() const noexcept { return m_beeps; }
     int keyCode() const override { return m_keyCode; }
     void setKeyCode(int key) override { m_keyCode = key; }
 
@@ -105,6 +108,7 @@ private:
     bool m_cursorShown = false;  // the override cursor is set
     int m_openBoxes = 0;
     int m_keyCode = 0;
+    int m_beeps = 0;
 };
 
 }  // namespace rt::qt

@@ -2,7 +2,7 @@
 """The password list of File, Passwords (Ctrl+P) and the password form it opens."""
 
 import e2e
-from e2e import PASSWORDS_FILE, USERS_FILE, Atspi, Scenario
+from e2e import PASSWORDS_FILE, USERS_FILE, Atspi, Scenario, text_of
 
 FORM = "Add Password Information"
 COLUMNS = ["Service", "URL", "Name", "Notes"]
@@ -103,6 +103,34 @@ class Passwords(Scenario):
                 self.assertEqual(program.windows("Cannot Save Changes"), [])
                 self.assertEqual(program.table("Passwords").rows, [])
                 self.assertEqual(self.stored(), [])
+
+    def test_typing_past_a_fields_length_keeps_what_it_holds(self):
+        """The service holds 30 characters and the URL 90: the characters typed past them are
+        refused, and a password pasted that does not fit is refused whole."""
+        program = self.open_list()
+        program.keys("Insert")
+        program.wait_window(FORM)
+        service = program.wait_focus(FORM, Atspi.Role.TEXT)
+        program.type("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234XYZ")
+        e2e.wait_for("the service to keep its first 30 characters",
+                     lambda: text_of(service) == "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234",
+                     seen=lambda: repr(text_of(service)))
+        url = "https://example.org/" + "u" * 113
+        program.click(program.entry(FORM, "&URL:"))
+        program.type(url)
+        e2e.wait_for("the URL to keep its first 90 characters",
+                     lambda: text_of(program.entry(FORM, "&URL:")) == url[:90],
+                     seen=lambda: repr(text_of(program.entry(FORM, "&URL:"))))
+        program.fill(FORM, "me", field="&Name:")
+        self.clipboard.set("p" * 40)
+        program.click(program.entry(FORM, "&Password:"))
+        program.keys("ctrl+v")
+        program.fill(FORM, "pw", field="&Password:")
+        program.fill(FORM, "pw", field="&Confirm Password:")
+        program.keys("Return")
+        program.wait_gone(FORM)
+        self.assertEqual(self.stored(),
+                         [entry("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", url[:90], "me", "pw")])
 
     def test_tabs_order_the_entries_and_the_locator_moves_the_highlight(self):
         program = self.with_entries()

@@ -313,6 +313,26 @@ TEST_F(UpdatePasswordsForm, PasteCutsTheClipboardToTheFieldAndLeavesTheConfirmat
                                               forty.substr(0, 30), forty}}));
 }
 
+// Another program's clipboard text with a character Windows-1252 lacks ("bob" and a Chinese
+// character, say) would reach the field altered: each paste button refuses it as typing is
+// refused, with a beep, and the field keeps what it held.
+TEST_F(UpdatePasswordsForm, PasteRefusesAClipboardTextWithACharacterWindows1252Lacks) {
+    callForm(rt::CallInsert, "ann");
+    fill("mail", "ann", "Secret", "Secret");
+    for (const int button : {field::PasteService, field::PasteUrl, field::PasteName,
+                             field::PastePassword, field::PasteNotes, field::PasteMoreNotes}) {
+        const int pastedInto = button - 1;
+        const std::string held = form()->contents(pastedInto);
+        m_windows.putIncompleteClipboardText("bob");
+        const int beeps = m_windows.beeps();
+        press(button);
+        EXPECT_EQ(form()->contents(pastedInto), held) << button;
+        EXPECT_EQ(m_windows.beeps() - beeps, 1) << button;
+    }
+    press(field::Ok);
+    EXPECT_EQ(entries(), (std::vector<Entry>{{"ann", "mail", "ann", "Secret", kNote}}));
+}
+
 TEST_F(UpdatePasswordsForm, CopyPutsTheFieldOnTheClipboardAndAPasswordAsASecret) {
     callForm(rt::CallInsert, "ann");
     fill("mail", "ann@example.org", "Secret", "Secret");

@@ -182,33 +182,48 @@ TEST_F(QtWindowTest, TabPassesTheControlsLeftOutOfItsOrder) {
               (std::vector<Event>{{EventKind::Accepted, pw::PasteName}}));
 }
 
-TEST_F(QtWindowTest, TypingThatTheControlCannotHoldIsRejectedAndLeavesTheText) {
+// A refused character is answered with a beep alone: the control keeps its text, its caret
+// and its undo history, and no event asks the procedure to show the variable again.
+TEST_F(QtWindowTest, TypingThatTheControlCannotHoldIsRefusedWithABeepAndLeavesTheText) {
     struct Case {
         ControlKind kind;
         const char* picture;
         int size;
         const char* typed;  // UTF-8
+        bool full;          // "caf\xe9!" is all the control holds
     };
     const Case cases[] = {
-        {ControlKind::Entry, "@s30", 0, "\u4e2d"},  // no Windows-1252 byte
-        {ControlKind::Entry, "@s30", 0, "\u0100"},  // just above Latin-1
-        {ControlKind::Entry, "@s5", 0, "x"},        // one more than the picture holds
-        {ControlKind::Text, "", 0, "\u4e2d"},
-        {ControlKind::Text, "", 5, "x"},  // one more than the variable holds
+        {ControlKind::Entry, "@s30", 0, "\u4e2d", false},  // no Windows-1252 byte
+        {ControlKind::Entry, "@s30", 0, "\u0100", false},  // just above Latin-1
+        {ControlKind::Entry, "@s5", 0, "x", true},         // one more than the picture holds
+        {ControlKind::Text, "", 0, "\u4e2d", false},
+        {ControlKind::Text, "", 0, "\U0001F600", false},  // beyond the first 65536 characters
+        {ControlKind::Text, "", 5, "x", true},            // one more than the variable holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " into a " +
                      (c.kind == ControlKind::Entry ? "entry" : "text"));
         ControlDescription described = at(boundTo(control(c.kind, 1), c.picture), 0, 0, 100, 40);
         described.size = c.size;
-        std::string value = "caf\xe9!";  // Windows-1252 e acute
+        std::string value = "caf";
         OpenWindow win(m_system, m_scheduler, window({described}), {bind(value)});
         QWidget* widget = win.peer().widget(1);
-        win.take();
         widget->setFocus();
-        type(widget, QString::fromUtf8(c.typed));
-        EXPECT_EQ(win.take(EventKind::Rejected), (std::vector<Event>{{EventKind::Rejected, 1}}));
+        QTest::keyClick(widget, Qt::Key_End);
+        type(widget, QString::fromUtf8("\u00e9!"));  // Windows-1252 e acute
+        win.take();
+        const int beeps = m_system.beeps();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(c.typed));
+        QApplication::sendEvent(widget, &press);
+        EXPECT_TRUE(win.take().empty());
+        EXPECT_EQ(m_system.beeps() - beeps, 1);
         EXPECT_EQ(win.peer().contents(1), "caf\xe9!");
+        type(widget, "?");
+        EXPECT_EQ(win.peer().contents(1), c.full ? "caf\xe9!" : "caf\xe9!?");
+        // Undoing takes back what was typed, never more: the text shown at first is kept.
+        for (int undo = 0; undo < 4; ++undo)
+            QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(win.peer().contents(1), "caf");
     }
 }
 
