@@ -40,11 +40,17 @@ using app::DataFile;
 
 const travoken::OwnerPasswords kOwners{"passwords owner", "users owner"};
 
-// Calls the form for a new entry of "ann", as the password list does.
+// Calls the form for a new entry of "ann", as the password list does: the user is the Users
+// file's current record.
 Task<void> InsertPassword(ThreadContext& ctx) {
-    app::textField(ctx, DataFile::Users, travoken::users::kName).set("ann");
-    app::FileUse use(ctx, {DataFile::Passwords});
+    app::FileUse use(ctx, {DataFile::Passwords, DataFile::Users});
     co_await use.open();
+    vtx::TableHandle& users = app::table(ctx, DataFile::Users);
+    app::textField(ctx, DataFile::Users, travoken::users::kName).set("ann");
+    app::textField(ctx, DataFile::Users, travoken::users::kPassword).set("Pass Omitted");
+    if (users.add() != vtx::kOk) {  // ann is there from an earlier call
+        EXPECT_EQ(users.getByKey(travoken::users::kKeyName), vtx::kOk);
+    }
     app::clearRecord(ctx, DataFile::Passwords);
     ctx.program().callRequest = CallInsert;
     co_await forms::UpdatePasswords(ctx);
