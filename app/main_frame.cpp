@@ -6,7 +6,9 @@
 #include "app/splash.h"
 #include "browse/password_list.h"
 #include "browse/user_lists.h"
+#include "forms/open_forms.h"
 #include "reports/password_list_report.h"
+#include "runtime/message_box.h"
 #include "runtime/runtime.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
@@ -36,6 +38,21 @@ constexpr Command kCommands[] = {
     {ui::main_frame::Tips, About},
 };
 
+// An Exit the user asks for first says which forms hold changes it would throw away; Cancel
+// goes back to them, to save with their OK.
+rt::Task<bool> exitAllowed(rt::ThreadContext& context) {
+    const std::vector<std::string> unsaved = forms::openForms(context).unsaved();
+    if (unsaved.empty()) co_return true;
+    std::string text = "These windows hold changes that are not saved:|";
+    for (const std::string& title : unsaved)
+        text += "|" + title;
+    text += "||Press OK to discard the changes and exit, or Cancel to go back to them.";
+    const rt::MessageBox box{text, "Exit", rt::MessageIcon::Exclamation,
+                             rt::button::Ok | rt::button::Cancel, rt::button::Cancel};
+    const int answer = co_await context.message(box);
+    co_return answer == rt::button::Ok;
+}
+
 }  // namespace
 
 rt::Task<void> Main(rt::ThreadContext& context) {
@@ -54,6 +71,9 @@ rt::Task<void> Main(rt::ThreadContext& context) {
     while (rt::Event ev = co_await frame.accept()) {
         if (ev.kind == rt::EventKind::CloseDown) break;
         if (ev.kind == rt::EventKind::CloseWindow) {
+            // The end of the session (CloseDown) cannot ask; Exit and the close box can.
+            const bool leave = co_await exitAllowed(context);
+            if (!leave) continue;
             if (context.runtime().threadCount() == 1) break;
             // Exit with other windows open closes them first, innermost first, each saving
             // its place as it does at the end of the session; the frame closes last.

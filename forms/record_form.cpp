@@ -5,12 +5,14 @@
 #include "app/procedure_call.h"
 #include "app/wait_cursor.h"
 #include "app/window_steps.h"
+#include "forms/open_forms.h"
 #include "runtime/event.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
 #include "runtime/window.h"
+#include "runtime/window_peer.h"
 #include "runtime/window_place.h"
 #include "runtime/window_system.h"
 #include "vtx/driver.h"
@@ -43,6 +45,13 @@ rt::Task<void> RecordForm::run() {
         if (m_entryRequest == rt::CallInsert) window.setText(0, m_layout.insertTitle);
         if (m_entryRequest == rt::CallChange) window.setText(0, m_layout.changeTitle);
         co_await opened();
+        // What an Exit the user asks for would throw away: the record against the one the
+        // window opened with.
+        const vtx::Row opening = app::table(m_context, m_layout.file).buffer();
+        const std::string title =
+            m_entryRequest == rt::CallInsert ? m_layout.insertTitle : m_layout.changeTitle;
+        const OpenForms::Listing listed(
+            m_context, {title, [this, &opening] { return holdsChanges(opening); }});
         while (rt::Event ev = co_await window.accept()) {
             if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) {
                 co_await closing();
@@ -55,6 +64,13 @@ rt::Task<void> RecordForm::run() {
         m_window = nullptr;
     }
     call.respond(m_response);
+}
+
+bool RecordForm::holdsChanges(const vtx::Row& opening) {
+    rt::Window& win = *m_window;
+    // The control being typed into has not handed its text over yet.
+    if (rt::WindowPeer* peer = win.peer(); peer && win.focus() > 0) peer->update(win.focus());
+    return app::table(m_context, m_layout.file).buffer() != opening;
 }
 
 rt::Task<void> RecordForm::handle(rt::Event event) {

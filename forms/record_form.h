@@ -21,6 +21,7 @@
 #include "runtime/task.h"
 #include "runtime/window_description.h"
 #include "vtx/error_codes.h"
+#include "vtx/row.h"
 
 namespace rt {
 class ThreadContext;
@@ -103,6 +104,9 @@ private:
     enum class Write { Delete, Update };
     rt::Task<bool> write(Write routine);
     rt::Task<void> confirmDelete();
+    // Whether the record differs from the one the window opened with, taking the focused
+    // control's text first.
+    bool holdsChanges(const vtx::Row& opening);
     rt::Task<void> saveChange();
     rt::Task<void> handle(rt::Event event);
     // The engine's own handling; false when it ended early.

@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <vector>
+
 #include "app/clipboard_entry.h"
 #include "app/data_files.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
 #include "runtime/ini_file.h"
+#include "runtime/message_box.h"
 #include "runtime/runtime.h"
 #include "runtime/user_ini_path.h"
 #include "tests/support/temp_dir.h"
+#include "ui/browse_passwords_window.h"
 #include "ui/main_frame.h"
+#include "ui/update_passwords_window.h"
+#include "vtx/driver.h"
+#include "vtx/store_registry.h"
 
 namespace {
 
@@ -188,6 +195,78 @@ TEST_F(MainFrame, ClosingWithListsOpenClosesThemFirstAndKeepsTheirPlaces) {
     EXPECT_EQ(ini.value("BrowseUsers", "XPosit"), "11");
     EXPECT_EQ(ini.value("BrowsePasswords", "XPosit"), "21");
     EXPECT_NE(ini.value("Main", "XPosit"), "");
+}
+
+// Exit (the frame's close box) with a form open: a form that holds typing, even typing not yet
+// taken from the field being typed into, is named and kept unless the user lets it go; the end
+// of the session cannot ask and saves nothing half.
+TEST_F(MainFrame, ExitAsksBeforeThrowingAwayWhatAFormHolds) {
+    struct Case {
+        const char* what;
+        const char* typed;  // into Service, not yet taken; null: nothing
+        bool sessionEnd;
+        std::vector<int> answers;  // to the Exit box, in turn
+    };
+    const Case cases[] = {
+        {"an untouched form closes without a word", nullptr, false, {}},
+        {"Cancel keeps the form, OK lets it go",
+         "Bank",
+         false,
+         {rt::button::Cancel, rt::button::Ok}},
+        {"the end of the session cannot ask", "Bank", true, {}},
+    };
+    vtx::test::TempDir data;
+    app::installDataFiles(m_runtime, {"passwords owner", "users owner"}, data.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int thread = start();
+        ASSERT_TRUE(frame()->send({rt::EventKind::Accepted, ui::main_frame::Passwords}));
+        run();
+        HeadlessWindow* list = m_windows.find("BROWSEPASSWORDS$QUICKWINDOW");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->press(ui::browse_passwords::Insert));
+        run();
+        HeadlessWindow* form = m_windows.find("UPDATEPASSWORDS$QUICKWINDOW");
+        ASSERT_NE(form, nullptr);
+        if (c.typed) {
+            ASSERT_TRUE(form->edit(ui::update_passwords::Service, c.typed));
+        }
+
+        for (const int answer : c.answers) {
+            frame()->closeBox();
+            run();
+            ASSERT_EQ(m_windows.openMessages(), 1u);
+            const rt::MessageBox& box = m_windows.messagesShown().back();
+            EXPECT_EQ(box.caption, "Exit");
+            EXPECT_NE(box.text.find("|Add Password Information|"), std::string::npos) << box.text;
+            m_windows.answerMessage(answer);
+            run();
+            if (answer == rt::button::Cancel) {
+                EXPECT_TRUE(m_runtime.running(thread));
+                EXPECT_EQ(m_windows.find("UPDATEPASSWORDS$QUICKWINDOW"), form) << "kept";
+                EXPECT_EQ(form->contents(ui::update_passwords::Service), c.typed);
+            }
+        }
+        if (c.answers.empty()) {
+            if (c.sessionEnd)
+                m_runtime.closeDown();
+            else
+                frame()->closeBox();
+            run();
+            EXPECT_EQ(m_windows.openMessages(), 0u);
+        }
+        EXPECT_FALSE(m_runtime.running(thread));
+        EXPECT_EQ(m_runtime.threadCount(), 0u);
+
+        vtx::StoreRegistry other;
+        vtx::TableHandle entries(
+            m_runtime.values().find<app::DataFiles>()->declaration(app::DataFile::Passwords), other,
+            data.path());
+        ASSERT_EQ(entries.open(), vtx::kOk);
+        std::uint32_t count = 1;
+        EXPECT_EQ(entries.rowCount(count), vtx::kOk);
+        EXPECT_EQ(count, 0u) << "nothing saved";
+    }
 }
 
 TEST_F(MainFrame, EndOfSessionClosesTheFrame) {
