@@ -174,17 +174,19 @@ private:
 
     void showClipboard() { app::showClipboard(context(), window(), field::Clipboard); }
 
-    // The clipboard's text, cut to the field's size, into the control; pasting a password
-    // leaves its confirmation as it is. A text with a character Windows-1252 lacks is refused
-    // as typing it is: what reached the field would not be what was copied.
+    // The clipboard's text into the control; pasting a password leaves its confirmation as it
+    // is. A text longer than the field, or with a character Windows-1252 lacks, is refused with
+    // a beep as typing it is: what reached the field would not be what was copied (a password
+    // cut short, say).
     void paste(int control) {
         rt::WindowSystem& windows = context().windows();
-        if (windows.clipboardTextIncomplete()) {
+        const std::string pasted = windows.clipboardText();
+        if (windows.clipboardTextIncomplete() ||
+            pasted.size() > boundSize(layout().description, control)) {
             windows.beep();
             return;
         }
-        const std::string pasted = windows.clipboardText();
-        window().change(control, pasted.substr(0, boundSize(layout().description, control)));
+        window().change(control, pasted);
     }
 
     void copy(int control) {

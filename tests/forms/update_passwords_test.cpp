@@ -277,40 +277,46 @@ TEST_F(UpdatePasswordsForm, ADuplicateOfTheSameUserIsNamedAndTheFormStaysOnTheSe
     EXPECT_EQ(entries().size(), 3u);
 }
 
-TEST_F(UpdatePasswordsForm, PasteCutsTheClipboardToTheFieldAndLeavesTheConfirmationAlone) {
+// A paste arrives whole or not at all: 40 characters fill the URL and the notes, and are
+// refused with a beep by the 30-character fields, which keep what they held; pasting a
+// password leaves its confirmation alone.
+TEST_F(UpdatePasswordsForm, PasteTakesTheClipboardWholeOrRefusesItAndLeavesTheConfirmationAlone) {
     const std::string forty(40, 'p');
-    m_windows.setClipboardText(forty);
+    const std::string thirty(30, 'q');
     callForm(rt::CallInsert, "ann");
     struct Case {
         int button, entry;
         std::string shown;
     };
     const Case cases[] = {
-        {field::PasteService, field::Service, forty.substr(0, 30)},
-        {field::PasteUrl, field::Url, forty},
-        {field::PasteName, field::Name, forty.substr(0, 30)},
-        {field::PasteNotes, field::Notes, forty},
-        {field::PasteMoreNotes, field::MoreNotes, forty},
+        {field::PasteService, field::Service, ""}, {field::PasteUrl, field::Url, forty},
+        {field::PasteName, field::Name, ""},       {field::PastePassword, field::Password, ""},
+        {field::PasteNotes, field::Notes, forty},  {field::PasteMoreNotes, field::MoreNotes, forty},
     };
+    m_windows.setClipboardText(forty);
     for (const Case& c : cases) {
+        const int beeps = m_windows.beeps();
         press(c.button);
         EXPECT_EQ(form()->contents(c.entry), c.shown) << c.button;
+        EXPECT_EQ(m_windows.beeps() - beeps, c.shown.empty() ? 1 : 0) << c.button;
     }
 
+    m_windows.setClipboardText(thirty);
+    for (const int button : {field::PasteService, field::PasteName})
+        press(button);
     form()->type(field::ConfirmPassword, "typed");
     run();
     press(field::PastePassword);
-    EXPECT_EQ(form()->contents(field::Password), forty.substr(0, 30));
+    EXPECT_EQ(form()->contents(field::Password), thirty);
     EXPECT_EQ(form()->contents(field::ConfirmPassword), "typed");
     press(field::Ok);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Cannot Save Changes: Passwords do not match."}));
     answer(rt::button::Ok);
 
     // The pasted values are the entry's.
-    form()->type(field::ConfirmPassword, forty.substr(0, 30));
+    form()->type(field::ConfirmPassword, thirty);
     press(field::Ok);
-    EXPECT_EQ(entries(), (std::vector<Entry>{{"ann", forty.substr(0, 30), forty.substr(0, 30),
-                                              forty.substr(0, 30), forty}}));
+    EXPECT_EQ(entries(), (std::vector<Entry>{{"ann", thirty, thirty, thirty, forty}}));
 }
 
 // Another program's clipboard text with a character Windows-1252 lacks ("bob" and a Chinese
