@@ -213,6 +213,55 @@ class Passwords(Scenario):
         self.assertEqual(program.windows("Security Check"), [])
         self.assertEqual(self.stored(), stored)
 
+    def test_a_click_on_another_copys_deleted_entry_acts_on_no_other_entry(self):
+        """Two copies of the program on one folder. B deletes the entry that A shows
+        highlighted, after a confirmation that names it. The click on A's Copy Password that
+        brings A back copies nothing and says why; A's Delete then names the entry it would
+        delete."""
+        program_a = self.with_entries()
+        program_a.keys("g")  # the locator: Gmail
+        program_a.wait_table("Passwords", "highlight Gmail",
+                             lambda t: (t.selected_row() or [""])[0] == "Gmail")
+
+        program_b = self.start()
+        program_b.keys("ctrl+p")
+        program_b.wait_focus("Passwords", Atspi.Role.TREE)
+        program_b.keys("g")
+        program_b.wait_table("Passwords", "highlight Gmail",
+                             lambda t: (t.selected_row() or [""])[0] == "Gmail")
+        program_b.keys("Delete")
+        program_b.wait_window("Confirm Delete")
+        self.assertIn("Service: Gmail\nName: zed", program_b.message("Confirm Delete"))
+        program_b.click(program_b.control("Confirm Delete", "OK"))
+        program_b.wait_table("Passwords", "list Bank and Shop",
+                             lambda t: t.column("Service") == ["Bank", "Shop"])
+        # B out of the way: A's frame, which B's covers, shows again.
+        b_frames = self.display.run(["xdotool", "search", "--all", "--pid", str(program_b.process.pid),
+                                     "--name", "^Travoken$"]).stdout.split()
+        for frame in b_frames:
+            self.display.run(["xdotool", "windowminimize", "--sync", frame.decode()])
+
+        self.clipboard.set("before")
+        program_a.click(program_a.control("Passwords", "&Password"))
+        program_a.wait_window("Record Retrieval Error")
+        self.assertIn("changed or deleted by another user",
+                      program_a.message("Record Retrieval Error"))
+        program_a.keys("Return")
+        program_a.wait_gone("Record Retrieval Error")
+        self.assertEqual(self.clipboard.get(), "before")
+        table = program_a.wait_table("Passwords", "list Bank and Shop",
+                                     lambda t: t.column("Service") == ["Bank", "Shop"])
+        highlighted = table.selected_row()[0]
+
+        program_a.click(program_a.control("Passwords", "&Delete"))
+        program_a.wait_window("Confirm Delete")
+        login = next(e[2] for e in ENTRIES if e[0] == highlighted)
+        self.assertIn(f"Service: {highlighted}\nName: {login}",
+                      program_a.message("Confirm Delete"))
+        program_a.click(program_a.control("Confirm Delete", "Cancel"))
+        program_a.wait_gone("Confirm Delete")
+        self.assertEqual([e["P_:SERVICE"] for e in self.stored()], ["Bank", "Shop"])
+
 
 if __name__ == "__main__":
     e2e.main()
