@@ -19,6 +19,8 @@ bool commonWindowStep(rt::ThreadContext& context, rt::Window& window, const rt::
             return true;
         case rt::EventKind::GainFocus:
         case rt::EventKind::Sized:
+            // What is being typed is kept: the refresh shows it as the variable's value.
+            window.takeFocusedText();
             refresh(window);
             return true;
         case rt::EventKind::Rejected:

@@ -12,7 +12,6 @@
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
 #include "runtime/window.h"
-#include "runtime/window_peer.h"
 #include "runtime/window_place.h"
 #include "runtime/window_system.h"
 #include "vtx/driver.h"
@@ -67,9 +66,7 @@ rt::Task<void> RecordForm::run() {
 }
 
 bool RecordForm::holdsChanges(const vtx::Row& opening) {
-    rt::Window& win = *m_window;
-    // The control being typed into has not handed its text over yet.
-    if (rt::WindowPeer* peer = win.peer(); peer && win.focus() > 0) peer->update(win.focus());
+    m_window->takeFocusedText();
     return app::table(m_context, m_layout.file).buffer() != opening;
 }
 

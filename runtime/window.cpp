@@ -111,6 +111,10 @@ int Window::focus() const {
     return m_peer ? m_peer->focus() : 0;
 }
 
+void Window::takeFocusedText() {
+    if (const int field = focus(); m_peer && field > 0) m_peer->update(field);
+}
+
 void Window::acceptAll() {
     if (m_peer) m_passNext = 0;
 }

@@ -80,6 +80,9 @@ public:
     std::string contents(int field) const;
     void select(int field);
     int focus() const;
+    // Writes the text of the control being typed into, which it hands over only when the
+    // focus leaves it, to its variable.
+    void takeFocusedText();
     void acceptAll();
     bool inAcceptAll() const noexcept { return m_passNext >= 0; }
 

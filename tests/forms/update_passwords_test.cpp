@@ -180,6 +180,22 @@ TEST_F(UpdatePasswordsForm, AnInsertBelongsToTheListsUserAndNotesWhenItWasAdded)
     EXPECT_EQ(entries().front().moreNotes, "opened in 2019");
 }
 
+// The form regains the focus, or is resized, while the user types into a field: the refresh
+// shows what was typed, which OK then saves.
+TEST_F(UpdatePasswordsForm, ARefreshKeepsWhatIsBeingTyped) {
+    callForm(rt::CallInsert, "ann");
+    fill("", "ann", "pw", "pw");
+    for (const rt::EventKind refresh : {rt::EventKind::GainFocus, rt::EventKind::Sized}) {
+        ASSERT_TRUE(form()->edit(field::Service, "Ba"));
+        ASSERT_TRUE(form()->send({refresh}));
+        run();
+        EXPECT_EQ(form()->contents(field::Service), "Ba");
+    }
+    ASSERT_TRUE(form()->edit(field::Service, "Bank"));
+    press(field::Ok);
+    EXPECT_EQ(entries(), (std::vector<Entry>{{"ann", "Bank", "ann", "pw", kNote}}));
+}
+
 TEST_F(UpdatePasswordsForm, TheNoteTellsTheDateAndTheTimeWithoutPadding) {
     struct Case {
         rt::LocalTime now;
