@@ -155,6 +155,15 @@ protected:
         ASSERT_TRUE(win()->typeCharacter(field::List, c));
         run();
     }
+    // Another program deletes Alice's Chat entry.
+    void deleteChatElsewhere() {
+        setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
+        setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
+        setField(m_entries, DataFile::Passwords, pw::kName, "kim");
+        ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
+        ASSERT_EQ(m_entries.removeRow(), vtx::kOk);
+    }
+
     // A second passes: the window's timer makes the loop pass once.
     void tick() {
         m_windows.advance(100);
@@ -373,11 +382,7 @@ TEST_F(PasswordList, CopyPasswordOfAnEntryAnotherProgramDeletedCopiesNothing) {
     seed({"Alice", "Bob"});
     open(1);
     highlight(2);
-    setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
-    setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
-    setField(m_entries, DataFile::Passwords, pw::kName, "kim");
-    ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
-    ASSERT_EQ(m_entries.removeRow(), vtx::kOk);
+    deleteChatElsewhere();
     m_windows.setClipboardText("before");
     press(field::CopyPassword);
     ASSERT_EQ(m_windows.openMessages(), 1u);
@@ -400,11 +405,7 @@ TEST_F(PasswordList, AClickThatBringsTheListBackNeverActsOnAnEntryTheUserDidNotS
         run();
         highlight(2);
         ASSERT_EQ(page(), "Bank,*Chat,Mail");
-        setField(m_entries, DataFile::Passwords, pw::kUser, "Alice");
-        setField(m_entries, DataFile::Passwords, pw::kService, "Chat");
-        setField(m_entries, DataFile::Passwords, pw::kName, "kim");
-        ASSERT_EQ(m_entries.getByKey(pw::kKeyService), vtx::kOk);
-        ASSERT_EQ(m_entries.removeRow(), vtx::kOk);
+        deleteChatElsewhere();
         m_windows.setClipboardText("before");
         ASSERT_TRUE(win()->send({EventKind::GainFocus}));
         ASSERT_TRUE(win()->press(button));

@@ -24,6 +24,15 @@ constexpr int Exit = -8;
 constexpr int FilterClipboard = -12;
 constexpr int CtrlP = 0x250;
 
+// The message box on the screen, or null.
+QMessageBox* shownMessageBox() {
+    QMessageBox* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
+            shown = candidate;
+    return shown;
+}
+
 ControlDescription item(int field, std::string text, int parent, std::string message = {}) {
     ControlDescription described =
         in(control(ControlKind::MenuItem, field, std::move(text)), parent);
@@ -151,10 +160,7 @@ TEST_F(FrameTest, AWindowComesForwardWhenItsBoxIsAnswered) {
     Reply<int> answer(m_scheduler);
     m_system.showMessage(box, &asking.peer(), answer);
     area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other.peer().topWidget()));
-    QMessageBox* shown = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
-            shown = candidate;
+    QMessageBox* shown = shownMessageBox();
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
     ASSERT_TRUE(answer.isSet());
@@ -171,10 +177,7 @@ TEST_F(FrameTest, AMessageBoxAnswersTheValueOfItsButton) {
     box.defaultButton = button::No;
     Reply<int> answer(m_scheduler);
     m_system.showMessage(box, nullptr, answer);
-    QMessageBox* shown = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
-            shown = candidate;
+    QMessageBox* shown = shownMessageBox();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), "Delete this entry?\nIt cannot be undone.");
     EXPECT_EQ(shown->defaultButton(), shown->button(QMessageBox::No));
@@ -195,10 +198,7 @@ TEST_F(FrameTest, NoWaitCursorCoversAnOpenMessageBox) {
     Reply<int> answer(m_scheduler);
     m_system.showMessage(box, nullptr, answer);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    QMessageBox* shown = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
-            shown = candidate;
+    QMessageBox* shown = shownMessageBox();
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::overrideCursor() != nullptr; }, 1000));
