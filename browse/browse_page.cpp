@@ -276,15 +276,13 @@ void BrowseEngine::buildStepTable() {
 }
 
 // Only the current order's value: another order's may since have been changed on purpose
-// (a user picked while the URL tab shows).
+// (a user picked while the URL tab shows). A value that follows another file's field is left
+// to follow it: that field is the list's user as the file has it now (renamed, say), which
+// the next check picks up.
 void BrowseEngine::restoreRangeValues() {
     const std::optional<Range>& range = order().range;
     OrderState& state = orderState();
-    if (!range || !state.used) return;
-    if (range->follows)
-        app::textField(m_context, range->follows->file, range->follows->field).set(state.value);
-    else
-        state.value = state.applied;
+    if (range && !range->follows && state.used) state.value = state.applied;
 }
 
 const PageRow* BrowseEngine::shownRow() {

@@ -260,6 +260,7 @@ TEST_F(PasswordList, ANewEntryOfAUserRenamedMeanwhileGoesUnderTheNewName) {
     EXPECT_TRUE(m_windows.messagesShown().empty());
     EXPECT_EQ(entriesOnDisk(),
               "Alice/Bank,Alice/Chat,alice/Mail,Alice/Web,Robert/Aviary,Robert/Garden");
+    EXPECT_EQ(page(), "*Aviary,Garden") << "the list follows its user's new name";
 }
 
 // Another program deletes the list's user while an entry is being added: the user is told,
