@@ -51,7 +51,10 @@ Attempt openStore(const std::string& path, FileMode mode, std::string_view owner
 std::unique_ptr<Store> report(const std::string& path, Attempt attempt, std::ostream& err) {
     if (attempt.store || !attempt.fileOpened) return std::move(attempt.store);
     err << "vtxtool: cannot open " << path << ": " << errorText(attempt.error)
-        << (attempt.error == kInvalidDataFile ? " (wrong or missing owner password?)" : "") << '\n';
+        << (attempt.error == kInvalidDataFile
+                ? " (wrong or missing owner password, or a damaged file?)"
+                : "")
+        << '\n';
     return nullptr;
 }
 

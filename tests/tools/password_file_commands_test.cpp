@@ -177,8 +177,9 @@ TEST_F(PasswordFileCommands, AnUnusableCsvOrFileChangesNothing) {
 }
 
 TEST_F(PasswordFileCommands, OpensOnlyWithTheRightOwnerPassword) {
-    const std::string refused = "vtxtool: cannot open " + m_path +
-                                ": Invalid Data File (wrong or missing owner password?)\n";
+    const std::string refused =
+        "vtxtool: cannot open " + m_path +
+        ": Invalid Data File (wrong or missing owner password, or a damaged file?)\n";
     struct Case {
         const char* what;
         std::optional<std::string> given;
