@@ -19,7 +19,7 @@
 
 namespace app {
 
-// True when the file is open; false when another program holds it (after its box).
+// True when the file is open; false when it stays closed (after the box that says why).
 rt::Task<bool> OpenOrCreate(rt::ThreadContext& context, DataFile file);
 
 // The scan hint sent to the Passwords file around a reading of all of it ("QUICKSCAN=on",

@@ -25,16 +25,22 @@ vtx::ErrorCode startAtUsersEntries(rt::ThreadContext& context, const std::string
     return table(context, DataFile::Passwords).startAtKeyValue(travoken::passwords::kKeyService);
 }
 
-// The record positions of the user's entries: those whose owner is the name without regard
-// to case, as the user's list shows them. P_:KeyService ignores case, so they lie together.
+// Whether the entry in the Passwords buffer is the user's: its owner is the name without regard
+// to case, as the user's list shows its entries.
+bool ownedBy(rt::ThreadContext& context, const std::string& user) {
+    const std::string owner =
+        textField(context, DataFile::Passwords, travoken::passwords::kUser).value();
+    return txt::sameIgnoringCase(owner, txt::trimmedRight(user));
+}
+
+// The record positions of the user's entries. P_:KeyService ignores case, so they lie
+// together.
 vtx::ErrorCode entriesOf(rt::ThreadContext& context, const std::string& user,
                          std::vector<std::string>& positions) {
     vtx::TableHandle& passwords = table(context, DataFile::Passwords);
     vtx::ErrorCode error = startAtUsersEntries(context, user);
     while (error == vtx::kOk && (error = passwords.next()) == vtx::kOk) {
-        const std::string owner =
-            textField(context, DataFile::Passwords, travoken::passwords::kUser).value();
-        if (!txt::sameIgnoringCase(owner, txt::trimmedRight(user))) break;
+        if (!ownedBy(context, user)) break;
         std::string& position = positions.emplace_back();
         error = passwords.recordPosition(position);
     }
@@ -79,10 +85,7 @@ rt::Task<bool> UserHasPasswords(rt::ThreadContext& context) {
         co_await ShowNotice(context, notice::RecordRetrieval, error, label(DataFile::Passwords));
         co_return true;
     }
-    // Without regard to case, as the user's list shows its entries.
-    const std::string owner =
-        textField(context, DataFile::Passwords, travoken::passwords::kUser).value();
-    if (!txt::sameIgnoringCase(owner, txt::trimmedRight(user))) co_return false;
+    if (!ownedBy(context, user)) co_return false;
     SaveFileError(context, error, passwords);
     co_await ShowNotice(context, notice::ReferencedRecord, error, label(DataFile::Passwords));
     co_return true;

@@ -152,9 +152,7 @@ void BrowseEngine::closeWindow() {
 }
 
 rt::Task<void> BrowseEngine::rowPopup() {
-    const std::string items =
-        m_page.empty() ? "&Insert|~&Change|~&Delete" : "&Insert|&Change|&Delete";
-    const int item = co_await m_context.popup(items);
+    const int item = co_await m_context.popup(std::string(updateItems()));
     const int buttons[] = {m_layout.insert, m_layout.change, m_layout.remove};
     if (item >= 1 && item <= 3 && buttons[item - 1] != 0)
         m_window->post(rt::EventKind::Accepted, buttons[item - 1]);

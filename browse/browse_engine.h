@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browse/browse_layout.h"
@@ -68,6 +69,10 @@ protected:
 
     // The page, the highlighted record and the routines the hooks use.
     bool pageEmpty() const noexcept { return m_page.empty(); }
+    // The popup items of the update buttons, Change and Delete greyed for an empty page.
+    std::string_view updateItems() const noexcept {
+        return m_page.empty() ? "&Insert|~&Change|~&Delete" : "&Insert|&Change|&Delete";
+    }
     // Reads the highlighted row's record again into the buffer, under watch; false when it is
     // no longer there as the row shows it, and for an empty page (nothing is read then).
     bool getHighlighted();

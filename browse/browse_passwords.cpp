@@ -34,10 +34,10 @@ namespace us = travoken::users;
 namespace field = ui::browse_passwords;
 using app::DataFile;
 
-// The window's popup after its first three items (Insert, Change, Delete), with separators
+// The window's popup after its first three items (the update buttons'), with separators
 // after Delete, Copy Service and Filter Clipboard.
 constexpr std::string_view kWindowPopupCopies =
-    "-|Copy &Name|Copy &Password|Copy &URL|Copy No&tes|Copy &More Notes|Copy &Service|-|"
+    "|-|Copy &Name|Copy &Password|Copy &URL|Copy No&tes|Copy &More Notes|Copy &Service|-|"
     "&Filter Clipboard|-|Display &All";
 // The buttons the popup's first nine items press.
 constexpr int kPopupButtons[] = {field::Insert,    field::Change,        field::Delete,
@@ -181,9 +181,7 @@ private:
 
     // Change and Delete are offered as their buttons are (not for an empty list).
     rt::Task<void> windowPopup() {
-        const std::string items = (window().enabled(field::Change) ? "&Insert|&Change|&Delete|"
-                                                                   : "&Insert|~&Change|~&Delete|") +
-                                  std::string(kWindowPopupCopies);
+        const std::string items = std::string(updateItems()) + std::string(kWindowPopupCopies);
         const int item = co_await context().popup(items);
         if (item >= 1 && item <= static_cast<int>(std::size(kPopupButtons))) {
             window().post(rt::EventKind::Accepted, kPopupButtons[item - 1]);
