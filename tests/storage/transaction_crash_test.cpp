@@ -5,14 +5,23 @@
 // reported success shows it in both. Harsh power losses (fault_file_io.h), which keep or
 // tear some of the writes not yet flushed, cut it at every point too, with seeds 1 to
 // kHarshSeeds; a failure names the cut point, the seed and what became of each write.
+//
+// Every opener of a cut file sees the same whole state: a reader that may not write, a
+// program that settles one file before the other opens, the folder moved elsewhere. With
+// the control file deleted, a file whose interrupted share of the transaction it alone
+// could decide is refused, never shown half. Failed writes and flushes report the truth:
+// a commit that failed is not there, one that succeeded is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "storage/transaction.h"
 #include "tests/support/fault_file_io.h"
 #include "tests/support/memory_disk_env.h"
 #include "tests/support/name_list_table.h"
@@ -54,9 +63,12 @@ ErrorCode addNames(TableHandle& table, const Names& names) {
     return kOk;
 }
 
-Names namesIn(TableHandle& table) {
+const Names kCannotOpen = {"(cannot open)"};
+constexpr std::uint8_t kReadOnlyDenyNone = 0x40;
+
+Names namesIn(TableHandle& table, std::uint8_t accessMode = kReadWriteDenyNone) {
     Names names;
-    if (table.open() != kOk || table.startOfTable() != kOk) return {"(cannot open)"};
+    if (table.open(accessMode) != kOk || table.startOfTable() != kOk) return kCannotOpen;
     while (table.next() == kOk)
         names.push_back(nameOf(table.buffer()));
     return names;
@@ -142,6 +154,26 @@ protected:
         }
     }
 
+    // A disk of its own holding the files of `from` (the folder of the test's files) under
+    // the folder `to`, leaving out the file named `without`.
+    MemoryDisk copyFiles(MemoryDisk& disk, const std::string& to, const std::string& without = {}) {
+        MemoryDisk copy;
+        for (const std::string& name : disk.fileNames(m_dir.path().string()))
+            if (name != without)
+                copy.setContents((std::filesystem::path(to) / name).string(),
+                                 disk.contents(m_dir.file(name)));
+        return copy;
+    }
+
+    // What a program of the folder `dir` shows of the two files: Old, New, or neither.
+    std::pair<Names, Names> shownIn(MemoryDisk& disk, const std::string& dir,
+                                    std::uint8_t accessMode = kReadWriteDenyNone) {
+        Program program(disk, dir, m_alpha, m_beta);
+        Names alpha = namesIn(program.alpha, accessMode);
+        Names beta = namesIn(program.beta, accessMode);
+        return {std::move(alpha), std::move(beta)};
+    }
+
     std::uint64_t m_writes = 0;
     std::uint64_t m_flushes = 0;
     test::TempDir m_dir;
@@ -202,16 +234,71 @@ TEST_F(TransactionCrashTest, HarshPowerLossAtEveryWriteAndFlush) {
     }
 }
 
-TEST_F(TransactionCrashTest, FailedWriteAtEveryWrite) {
+TEST_F(TransactionCrashTest, FailedWriteOrFlushAnswersTruly) {
     ASSERT_NO_FATAL_FAILURE(traceCommit());
-    for (std::uint64_t n = 1; n <= m_writes; ++n) {
-        SCOPED_TRACE("failed write " + std::to_string(n) + " of " + std::to_string(m_writes));
-        MemoryDisk disk;
-        const ErrorCode error = cutCommit(disk, FaultPlan{.failWrite = n});
-        bool committed = false;
-        ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
-        if (HasFailure()) return;
-        EXPECT_TRUE(error != kOk || committed) << "a commit that succeeded was lost";
+    for (const bool flush : {false, true}) {
+        const std::uint64_t count = flush ? m_flushes : m_writes;
+        for (std::uint64_t n = 1; n <= count; ++n) {
+            SCOPED_TRACE((flush ? "failed flush " : "failed write ") + std::to_string(n) + " of " +
+                         std::to_string(count));
+            MemoryDisk disk;
+            const ErrorCode error =
+                cutCommit(disk, flush ? FaultPlan{.failFlush = n} : FaultPlan{.failWrite = n});
+            bool committed = false;
+            ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
+            if (HasFailure()) return;
+            EXPECT_EQ(error == kOk, committed) << "error " << error;
+        }
+    }
+}
+
+TEST_F(TransactionCrashTest, EveryOpenerOfACutCommitSeesTheSameWholeState) {
+    ASSERT_NO_FATAL_FAILURE(traceCommit());
+    const std::string dir = m_dir.path().string();
+    const std::string moved = (m_dir.path() / "restored elsewhere").string();
+    const auto stateOf = [](bool committed) {
+        return committed ? std::pair(kAlphaAfter, kBetaAfter)
+                         : std::pair(kAlphaBefore, kBetaBefore);
+    };
+    for (const bool flush : {false, true}) {
+        const std::uint64_t count = flush ? m_flushes : m_writes;
+        for (std::uint64_t n = 1; n <= count; ++n) {
+            SCOPED_TRACE((flush ? "power loss after flush " : "power loss after write ") +
+                         std::to_string(n) + " of " + std::to_string(count));
+            MemoryDisk cut;
+            std::ignore = cutCommit(cut, powerLossAfter(flush, n));  // the files tell
+            bool committed = false;
+            {
+                MemoryDisk disk = copyFiles(cut, dir);
+                ASSERT_NO_FATAL_FAILURE(expectAllOrNothing(disk, committed));
+            }
+            const auto expected = stateOf(committed);
+            {
+                MemoryDisk disk = copyFiles(cut, dir);
+                EXPECT_EQ(shownIn(disk, dir, kReadOnlyDenyNone), expected) << "a reader";
+                EXPECT_EQ(disk.contents(pathOf(m_alpha)), cut.contents(pathOf(m_alpha)))
+                    << "a reader wrote";
+            }
+            {
+                MemoryDisk disk = copyFiles(cut, dir);
+                {
+                    Program first(disk, dir, m_alpha, m_beta);
+                    EXPECT_EQ(namesIn(first.beta), expected.second) << "beta settled first";
+                }
+                EXPECT_EQ(shownIn(disk, dir), expected) << "then both";
+            }
+            {
+                MemoryDisk disk = copyFiles(cut, moved);
+                EXPECT_EQ(shownIn(disk, moved), expected) << "the folder moved";
+            }
+            {
+                MemoryDisk disk = copyFiles(cut, dir, Transaction::kDefaultControlFileName);
+                const auto [alpha, beta] = shownIn(disk, dir);
+                EXPECT_TRUE(alpha == expected.first || alpha == kCannotOpen) << "alpha, no TCF";
+                EXPECT_TRUE(beta == expected.second || beta == kCannotOpen) << "beta, no TCF";
+            }
+            if (HasFailure()) return;
+        }
     }
 }
 

@@ -224,6 +224,7 @@ public:
         if (!alive()) return EIO;
         if (!m_durableFlush) return 0;
         const std::uint64_t number = ++m_disk->flushes - m_disk->flushesBeforePlan;
+        if (number == m_disk->plan.failFlush) return EIO;
         m_file.durable = m_file.current;
         m_file.unflushed.clear();
         if (number == m_disk->plan.powerLossAfterFlush) m_disk->losePower();

@@ -11,6 +11,8 @@
 //
 //   failWrite             that write writes nothing and returns EIO
 //   shortWrite            that write writes only its first shortWriteBytes bytes, then ENOSPC
+//   failFlush             that flush makes nothing durable and returns EIO; reads still see
+//                         what was written, as after a failed fdatasync
 //   powerLossAfterWrite   that write (or flush) completes; then every file's current image
 //   powerLossAfterFlush   falls back to its durable image, every lock and open vanishes, and
 //                         every later operation, opening included, fails with EIO
@@ -46,6 +48,7 @@ struct FaultPlan {
     std::uint64_t failWrite = 0;  // 0: no such fault
     std::uint64_t shortWrite = 0;
     std::size_t shortWriteBytes = 0;
+    std::uint64_t failFlush = 0;
     std::uint64_t powerLossAfterWrite = 0;
     std::uint64_t powerLossAfterFlush = 0;
     bool harshPowerLoss = false;

@@ -206,7 +206,9 @@ public:
     // The program's multi-file transaction (one per registry). Begin adds the table and its
     // data file; until commit or rollback the file's changes wait, whichever table makes
     // them. Commit writes the changes of every file of the transaction all or nothing, and
-    // rolls them all back when it fails; both end the transaction for every table in it.
+    // rolls them all back when it fails before its commit point; a write that fails after
+    // it leaves the changes stored (each file's next opener finishes them) and the commit
+    // succeeds. Both end the transaction for every table in it.
     ErrorCode beginTransaction();
     // Begins waiting at most this many seconds for the file's writer's lock, which another
     // program may hold; 32 when the time runs out.
