@@ -1,5 +1,9 @@
 // The store of one data file: its header, page cache, record tree and commit.
 //
+// Its parts: store.cpp (opening, records, cursors, the header check and recovery),
+// commit.cpp (the two-phase commit and discard), store_header_lock.cpp (the header lock of an
+// operation) and store_transaction.cpp (its share of a multi-file transaction).
+//
 // The table layer sees only records. Each operation checks the header at its first page
 // access, changes records only after beginWrite(), and ends with endOperation(), which
 // commits and returns the store to its read phase.

@@ -1,5 +1,6 @@
 // A table inside a data file: its name record, stored definition, statistics records,
-// rows, memo chunks and key entries, all records of the file's one store.
+// rows, memo chunks and key entries, all records of the file's one store. Its parts:
+// table.cpp (rows, memos and keys) and key_rebuild.cpp (rebuilding keys).
 //
 // Invariants between operations:
 //   1. The table name record (FEh + name) holds the table number; every other record of

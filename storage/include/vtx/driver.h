@@ -1,6 +1,7 @@
 // The driver's table handle: one per declaration instance, the entry every file statement
 // on that declaration goes through. Each operation is one method returning its error code
-// (0 on success) and runs the same steps:
+// (0 on success) and runs the same steps (its parts are the driver*.cpp files of storage/,
+// which storage/README.md lists):
 //
 //   1. first use: build the per-table state (descriptors from the declaration); a failure
 //      is the operation's error and keeps no state
