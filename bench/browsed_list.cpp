@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/data_dictionary.h"
-#include "app/data_files.h"
-#include "app/text_field.h"
+#include "base/data_files.h"
+#include "base/text_field.h"
 #include "bench/paged_list.h"
 #include "bench/password_file.h"
 #include "browse/browse_engine.h"
+#include "data/data_dictionary.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
 #include "runtime/binding.h"

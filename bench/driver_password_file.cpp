@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/data_dictionary.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "bench/entry_buffer.h"
 #include "bench/password_file.h"
 #include "bench/vtx_store.h"
+#include "data/data_dictionary.h"
 #include "vtx/driver.h"
 #include "vtx/store_registry.h"
 

@@ -24,8 +24,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/data_files.h"
-#include "app/main_frame.h"
+#include "base/data_files.h"
 #include "bench/bench_run.h"
 #include "bench/list_entries.h"
 #include "bench/paged_list.h"
@@ -35,6 +34,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "runtime/runtime.h"
+#include "shell/main_frame.h"
 #include "tests/support/temp_dir.h"
 #include "ui/browse_passwords_window.h"
 #include "vtx/driver.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/data_dictionary.h"
 #include "bench/entry_workload.h"
+#include "data/data_dictionary.h"
 #include "vtx/env.h"
 
 namespace vtx::bench {

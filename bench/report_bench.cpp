@@ -18,11 +18,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/data_dictionary.h"
-#include "app/data_files.h"
+#include "base/data_files.h"
 #include "bench/bench_run.h"
 #include "bench/list_entries.h"
 #include "bench/password_file.h"
+#include "data/data_dictionary.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "reports/password_list_report.h"

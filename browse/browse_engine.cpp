@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "app/file_use.h"
-#include "app/notices.h"
-#include "app/procedure_call.h"
-#include "app/record_field.h"
-#include "app/text_field.h"
+#include "base/file_use.h"
+#include "base/notices.h"
+#include "base/procedure_call.h"
+#include "base/record_field.h"
+#include "base/text_field.h"
 #include "runtime/ini_file.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"

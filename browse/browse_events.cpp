@@ -2,11 +2,11 @@
 // and the update buttons that hand the highlighted record to the list's form.
 #include <algorithm>
 
-#include "app/data_files.h"
-#include "app/notices.h"
-#include "app/record_field.h"
-#include "app/text_field.h"
-#include "app/window_steps.h"
+#include "base/data_files.h"
+#include "base/notices.h"
+#include "base/record_field.h"
+#include "base/text_field.h"
+#include "base/window_steps.h"
 #include "browse/browse_engine.h"
 #include "runtime/list_peer.h"
 #include "runtime/program.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_files.h"
+#include "base/data_files.h"
 #include "runtime/key_codes.h"
 #include "runtime/thread_context.h"
 #include "runtime/window_description.h"

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <tuple>
 
-#include "app/data_files.h"
-#include "app/notices.h"
-#include "app/record_field.h"
-#include "app/text_field.h"
-#include "app/wait_cursor.h"
+#include "base/data_files.h"
+#include "base/notices.h"
+#include "base/record_field.h"
+#include "base/text_field.h"
+#include "base/wait_cursor.h"
 #include "browse/browse_engine.h"
 #include "runtime/list_peer.h"
 #include "runtime/program.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <tuple>
 
-#include "app/clipboard_entry.h"
-#include "app/clipboard_filter.h"
-#include "app/display_all.h"
-#include "app/text_field.h"
+#include "base/clipboard_entry.h"
+#include "base/clipboard_filter.h"
+#include "base/text_field.h"
 #include "browse/browse_engine.h"
+#include "browse/display_all.h"
 #include "browse/password_list.h"
 #include "browse/user_lists.h"
 #include "forms/update_passwords.h"

@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "app/login_check.h"
-#include "app/text_field.h"
+#include "base/login_check.h"
+#include "base/text_field.h"
 #include "browse/browse_engine.h"
 #include "browse/user_lists.h"
 #include "forms/update_users.h"

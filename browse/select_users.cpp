@@ -1,6 +1,6 @@
 // SelectUsers: the user picker, always in select mode.
-#include "app/login_check.h"
-#include "app/text_field.h"
+#include "base/login_check.h"
+#include "base/text_field.h"
 #include "browse/browse_engine.h"
 #include "browse/user_lists.h"
 #include "runtime/program.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_files.h"
+#include "base/data_files.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
 #include "runtime/task.h"

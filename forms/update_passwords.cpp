@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/clipboard_entry.h"
-#include "app/record_writes.h"
-#include "app/text_field.h"
+#include "base/clipboard_entry.h"
+#include "base/text_field.h"
 #include "forms/record_form.h"
+#include "forms/record_writes.h"
 #include "runtime/clock.h"
 #include "runtime/message_box.h"
 #include "runtime/picture_format.h"

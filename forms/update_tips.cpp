@@ -5,11 +5,11 @@
 #include <optional>
 #include <tuple>
 
-#include "app/notices.h"
-#include "app/record_field.h"
-#include "app/record_writes.h"
-#include "app/text_field.h"
+#include "base/notices.h"
+#include "base/record_field.h"
+#include "base/text_field.h"
 #include "forms/record_form.h"
+#include "forms/record_writes.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/login_check.h"
-#include "app/text_field.h"
-#include "app/user_writes.h"
+#include "base/login_check.h"
+#include "base/text_field.h"
 #include "forms/record_form.h"
+#include "forms/user_writes.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "app/data_files.h"
-#include "app/file_use.h"
-#include "app/notices.h"
-#include "app/procedure_call.h"
-#include "app/progress_text.h"
-#include "app/text_field.h"
+#include "base/data_files.h"
+#include "base/file_use.h"
+#include "base/notices.h"
+#include "base/procedure_call.h"
+#include "base/progress_text.h"
+#include "base/text_field.h"
 #include "browse/user_lists.h"
 #include "reports/report_preview.h"
 #include "runtime/filter_bindings.h"

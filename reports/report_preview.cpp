@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/procedure_call.h"
+#include "base/procedure_call.h"
 #include "reports/jump_to_page.h"
 #include "reports/preview_display.h"
 #include "reports/select_display.h"

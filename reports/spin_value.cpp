@@ -1,6 +1,6 @@
 #include "reports/spin_value.h"
 
-#include "app/decimal_field.h"
+#include "base/decimal_field.h"
 
 namespace reports {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_entry.h"
-#include "app/data_dictionary.h"
-#include "app/text_field.h"
+#include "base/clipboard_entry.h"
+#include "base/text_field.h"
+#include "data/data_dictionary.h"
 #include "runtime/key_codes.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
-#include "tests/app/program_fixture.h"
+#include "tests/base/program_fixture.h"
 #include "ui/browse_passwords_window.h"
 #include "ui/display_all_window.h"
 #include "ui/select_users_window.h"

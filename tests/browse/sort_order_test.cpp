@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/data_dictionary.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "browse/browse_engine.h"
-#include "tests/app/program_fixture.h"
+#include "data/data_dictionary.h"
+#include "tests/base/program_fixture.h"
 #include "ui/browse_users_window.h"
 #include "ui/update_browse_controls.h"
 #include "vtx/store_registry.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/app/tip_file_fixture.h"
+#include "tests/forms/tip_file_fixture.h"
 #include "ui/update_browse_controls.h"
 #include "ui/update_tips_window.h"
 

@@ -1,9 +1,9 @@
 #include "tests/browse/user_list.h"
 
-#include "app/data_dictionary.h"
-#include "app/procedure_call.h"
-#include "app/text_field.h"
+#include "base/procedure_call.h"
+#include "base/text_field.h"
 #include "browse/user_lists.h"
+#include "data/data_dictionary.h"
 #include "runtime/program.h"
 #include "vtx/driver.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/data_dictionary.h"
-#include "app/text_field.h"
-#include "tests/app/program_fixture.h"
+#include "base/text_field.h"
+#include "data/data_dictionary.h"
+#include "tests/base/program_fixture.h"
 #include "tests/browse/user_list.h"
 #include "ui/update_browse_controls.h"
 #include "vtx/store_registry.h"

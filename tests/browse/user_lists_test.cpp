@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
-#include "app/login_check.h"
-#include "app/text_field.h"
+#include "base/login_check.h"
+#include "base/text_field.h"
 #include "runtime/program.h"
 #include "tests/browse/user_list_fixture.h"
 #include "ui/confirm_password_window.h"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/data_files.h"
-#include "app/owner_password_settings.h"
-#include "app/text_field.h"
+#include "base/data_files.h"
+#include "base/text_field.h"
+#include "data/owner_password_settings.h"
 #include "vtx/driver.h"
 
 int main(int argc, char** argv) {

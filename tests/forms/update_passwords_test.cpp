@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_entry.h"
-#include "app/file_use.h"
-#include "app/text_field.h"
+#include "base/clipboard_entry.h"
+#include "base/file_use.h"
+#include "base/text_field.h"
 #include "runtime/clock.h"
 #include "runtime/program.h"
-#include "tests/app/program_fixture.h"
+#include "tests/base/program_fixture.h"
 #include "text/ascii.h"
 #include "ui/update_passwords_window.h"
 #include "vtx/driver.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/file_use.h"
-#include "app/record_field.h"
-#include "app/text_field.h"
+#include "base/file_use.h"
+#include "base/record_field.h"
+#include "base/text_field.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
-#include "tests/app/tip_file_fixture.h"
+#include "tests/forms/tip_file_fixture.h"
 #include "text/ascii.h"
 #include "ui/update_tips_window.h"
 

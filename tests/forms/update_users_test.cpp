@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/file_use.h"
-#include "app/text_field.h"
+#include "base/file_use.h"
+#include "base/text_field.h"
 #include "runtime/program.h"
-#include "tests/app/program_fixture.h"
+#include "tests/base/program_fixture.h"
 #include "ui/confirm_password_window.h"
 #include "ui/update_users_window.h"
 #include "vtx/driver.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/data_dictionary.h"
+#include "data/data_dictionary.h"
 #include "tests/fuzz/fuzz_password.h"
 #include "vtx/file_name.h"
 #include "vtx/store_registry.h"

@@ -3,7 +3,7 @@
 # headers include nothing but each other and the standard library.
 #   cmake -DROOT=<checkout> -P store_face_check.cmake
 
-set(program_modules app browse forms platform reports runtime ui)
+set(program_modules base browse data forms platform reports runtime shell ui)
 set(faults "")
 
 foreach(module IN LISTS program_modules)

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <string>
 
-#include "app/data_files.h"
-#include "app/file_use.h"
-#include "app/text_field.h"
+#include "base/data_files.h"
+#include "base/file_use.h"
+#include "base/text_field.h"
 #include "forms/update_passwords.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"

@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "app/main_frame.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "runtime/program.h"
 #include "runtime/runtime.h"
+#include "shell/main_frame.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main_frame.h"
 

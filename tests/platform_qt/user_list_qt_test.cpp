@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <string>
 
-#include "app/data_files.h"
-#include "app/text_field.h"
+#include "base/data_files.h"
+#include "base/text_field.h"
 #include "browse/user_lists.h"
 #include "platform/qt/list_control.h"
 #include "platform/qt/qt_window.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/data_dictionary.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
+#include "data/data_dictionary.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
-#include "tests/app/program_fixture.h"
+#include "tests/base/program_fixture.h"
 #include "ui/progress_window.h"
 #include "ui/report_preview_window.h"
 #include "ui/select_users_window.h"

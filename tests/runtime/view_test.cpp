@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_dictionary.h"
+#include "data/data_dictionary.h"
 #include "runtime/filter_bindings.h"
 #include "tests/support/driver_fixture.h"
 #include "text/ascii.h"

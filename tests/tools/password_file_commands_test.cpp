@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/data_dictionary.h"
+#include "data/data_dictionary.h"
 #include "tests/support/temp_dir.h"
 #include "tools/commands.h"
 #include "vtx/driver.h"
