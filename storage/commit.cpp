@@ -4,10 +4,16 @@
 // it lies at or past the old end of data, where no byte of the committed state lives) or
 // into the shadow area past both ends of data, followed by a copy of the new header. After
 // a flush, the old header is written back at offset 0 with its committed end and shadow
-// end pointing at that area, and flushed: from here on a crash completes the commit.
+// end pointing at that area, and flushed. That write is the commit point: from here on a
+// crash completes the commit.
 //
 // Phase 2 writes the shadowed pages at their own offsets and the new header at offset 0,
 // flushes, then closes the shadow area in the header at offset 0 and flushes again.
+//
+// A write or flush that fails before the commit point leaves the old state, and the commit
+// fails with its error. One that fails after it (the flush of the announcing header, any
+// step of phase 2) leaves a file that recovery completes: the commit has stored its changes
+// and succeeds with the error kept as unsettled.
 //
 // The old state is the one at offset 0 (m_diskHeader), not the header in memory: pages
 // that left the tree during the operation already changed the bands in memory, but their
@@ -22,18 +28,21 @@ namespace vtx {
 
 ErrorCode Store::commit() {
     if (m_refusal != kOk) return m_refusal;
+    m_unsettled = kOk;
     if (!m_changed) return kOk;
     ErrorCode phaseError = kOk;
     const ErrorCode error = guarded([&] {
         phaseError = commitPhaseOne();
         if (phaseError == kOk) phaseError = commitPhaseTwo();
     });
+    if (error != kOk && m_announced) return leaveUnsettled(error);
     return error != kOk ? error : phaseError;
 }
 
 void Store::discard() {
     m_changed = false;
     m_prepared = false;
+    m_announced = false;
     m_headerValid = false;  // the next header check takes the header from the file
     m_headerChecked = false;
     dropCache();
@@ -43,6 +52,7 @@ void Store::discard() {
 
 ErrorCode Store::commitPhaseOne() {
     m_file.clearError();
+    m_announced = false;
     // A new file first gets its empty header, so that a crash in its first commit leaves
     // an empty data file rather than bytes without a header. A failed attempt leaves the
     // file empty again.
@@ -99,9 +109,11 @@ ErrorCode Store::commitPhaseOne() {
     announce.committedEnd = m_header.committedEnd;
     announce.shadowEnd = m_header.shadowEnd;
     writeHeader(0, announce);
-    m_file.flush();
     if (m_file.error() != kOk) failWrites();
     m_diskHeader = announce;
+    m_announced = true;
+    m_file.flush();
+    if (m_file.error() != kOk) failWrites();
     return kOk;
 }
 
@@ -118,7 +130,8 @@ ErrorCode Store::commitPhaseTwo() {
     if (m_file.error() != kOk) failWrites();
 
     m_header = readHeaderAtZero();
-    settleHeaderOnDisk();
+    if (!writeSettledHeader()) failWrites();
+    m_announced = false;
     m_changed = false;
     m_tree.resetTempNumbers();
     return kOk;

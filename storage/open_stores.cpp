@@ -133,8 +133,8 @@ ErrorCode OpenStores::acquire(const TableName& name, StoreOpening opening,
                                                       .store = nullptr});
     opening.options.headerLocking = headerLockingFor(opening.sharing);
     opening.options.shared = opening.options.headerLocking == HeaderLocking::EveryOperation;
-    opening.options.transactionUnfinished = [this](Store& store) {
-        return decideInterruptedCommit(store, m_env);
+    opening.options.transactionUnfinished = [this, path](Store& store) {
+        return decideInterruptedCommit(store, m_env, path);
     };
     opening.options.env = &m_env;
     const ErrorCode error = Store::open(std::move(file), std::move(opening.options), open->store);

@@ -43,8 +43,19 @@ ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
     if (error != kOk) return kInvalidDataFile;
     opened->m_headerChecked = false;
     if (opened->releaseHeaderLock() != kOk) return kInvalidDataFile;
+    if (const ErrorCode settled = opened->settleAtOpen(); settled != kOk) return settled;
     store = std::move(opened);
     return kOk;
+}
+
+// The shadow area stays on disk only until a program may write: readers that cannot
+// settle it still read the state it settles to, but a control file deleted or moved in the
+// meantime would leave them unable to tell.
+ErrorCode Store::settleAtOpen() {
+    if (m_options.readOnly || !m_diskHeader.unfinishedCommit()) return kOk;
+    const ErrorCode error = beginWrite();
+    const ErrorCode ended = endOperation();
+    return error != kOk ? error : ended;
 }
 
 // --- Reading -------------------------------------------------------------------------
@@ -127,9 +138,10 @@ ErrorCode Store::scan(std::string_view prefix, const std::function<bool(RecordVi
 
 // --- Changing ------------------------------------------------------------------------
 
-ErrorCode Store::beginWrite() {
+ErrorCode Store::beginWrite(std::optional<LockClock::duration> lockLimit) {
     if (m_options.readOnly) return kAccessDenied;
-    return guarded([&] {
+    m_lockLimit = lockLimit;
+    const ErrorCode error = guarded([&] {
         leaveReadPhase();
         checkHeader(internal::kDescentHeaderCheck);
         // A commit left unfinished while reading is settled now that the file may change.
@@ -138,6 +150,12 @@ ErrorCode Store::beginWrite() {
             recover(internal::kDescentHeaderCheck);
         }
     });
+    m_lockLimit.reset();
+    return error;
+}
+
+ErrorCode Store::beginRead() {
+    return guarded([&] { checkHeader(internal::kDescentHeaderCheck); });
 }
 
 // Every change is refused in the read phase, with the number of the change's check.
@@ -359,19 +377,26 @@ void Store::recover(int failNumber) {
     };
     std::optional<ShadowArea> area = readShadowArea(m_diskHeader, m_file.size(), readAt, nullptr);
     const bool readPhase = m_readPhase || m_options.readOnly;
+    if (!readPhase) m_file.clearError();  // recovery's own writes decide
     if (!area) {
         m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
         check(m_header.layoutDefects().empty(), failNumber);
-        if (!readPhase) settleHeaderOnDisk();
+        if (!readPhase && !writeSettledHeader()) failWrites();
         return;
     }
     check(area->header.layoutDefects().empty(), failNumber);
+    const std::optional<std::optional<std::string>> oldMarker = markerOfOldState();
     m_header = area->header;
     m_shadowCopies = std::move(area->copies);
     for (const ShadowCopy& copy : m_shadowCopies)
         m_shadowOf[copy.ownOffset] = copy.shadowOffset;
 
-    const RecoveryDecision decision = m_options.transactionUnfinished
+    Record marker;
+    const bool hasMarker = m_tree.find(transactionMarkerKey(), marker);
+    const bool ordinary =
+        oldMarker &&
+        *oldMarker == (hasMarker ? std::optional<std::string>(marker.data()) : std::nullopt);
+    const RecoveryDecision decision = !ordinary && m_options.transactionUnfinished
                                           ? m_options.transactionUnfinished(*this)
                                           : RecoveryDecision::Complete;
     // Undecided: the file keeps its shadow area for a later open to settle.
@@ -380,10 +405,28 @@ void Store::recover(int failNumber) {
         takeHeader(readHeaderAtZero());
         m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
         check(m_header.layoutDefects().empty(), failNumber);
-        if (!readPhase) settleHeaderOnDisk();
+        if (!readPhase && !writeSettledHeader()) failWrites();
         return;
     }
     if (!readPhase) completeRecovery();
+}
+
+// The transaction marker's data in the old state, which the store shows while recovery
+// begins: none inside when it has no marker, none at all when it cannot be read (phase 2
+// had begun writing over it). The pages read are dropped again.
+std::optional<std::optional<std::string>> Store::markerOfOldState() {
+    std::optional<std::optional<std::string>> data;
+    try {
+        const QuietInternalErrors quiet;
+        Record record;
+        // A file that never committed has no tree to look in.
+        const bool found = m_header.changeCount != 0 && m_tree.find(transactionMarkerKey(), record);
+        data = found ? std::optional<std::string>(record.data()) : std::nullopt;
+    } catch (const InternalError&) {
+        data.reset();
+    }
+    dropCache();
+    return data;
 }
 
 // Copies every shadow block to its own offset, then settles the header.
@@ -399,21 +442,29 @@ void Store::completeRecovery() {
     m_diskHeader = m_header;
     m_shadowCopies.clear();
     m_shadowOf.clear();
-    settleHeaderOnDisk();
+    if (!writeSettledHeader()) failWrites();
 }
 
-// Rewrites the header in memory at offset 0 with its shadow area closed, and flushes.
-void Store::settleHeaderOnDisk() {
+bool Store::writeSettledHeader() {
     const CommitLock lock(*this);
     m_header.committedEnd = m_header.shadowEnd = m_header.endOfData();
     writeHeader(0, m_header);
     m_file.flush();
-    if (m_file.error() != kOk) failWrites();
+    if (m_file.error() != kOk) return false;
     m_diskHeader = m_header;
+    return true;
 }
 
 void Store::failWrites() {
     throw WriteFailure{m_file.error()};
+}
+
+ErrorCode Store::leaveUnsettled(ErrorCode error) {
+    m_refusal = kOk;
+    m_unsettled = error;
+    m_file.clearError();
+    discard();
+    return kOk;
 }
 
 FileHeader Store::readHeaderAtZero() {

@@ -25,9 +25,19 @@
 // the header lock the store's locking asks for is held.
 //
 // Errors come back as numbers. An internal error (a damaged file) fails the operation
-// with 36 and leaves the store refusing every later operation; so does a failed flush or
-// a failed write after the shadow area was announced, with that write's error, and an
-// unlock that the operating system refuses (internal error 2358).
+// with 36 and leaves the store refusing every later operation; so does a failed write or
+// flush of a recovery or of a transaction's phase 1, with its error, and an unlock that the
+// operating system refuses (internal error 2358).
+//
+// The commit point of a commit is the write of the header that announces its shadow area.
+// A write or flush that fails before it leaves the old state: the commit fails with its
+// error. One that fails after it leaves a file that every opener completes: the commit has
+// stored its changes and succeeds, unsettledCommit() keeps the error, and the store reads
+// the file afresh at its next operation, which settles it.
+//
+// An interrupted commit is settled (completed or undone, on disk) by the first operation
+// that may write: a store opened for writing settles it when it opens, and a store in its
+// read phase reads the state that the settlement will give without writing.
 #pragma once
 
 #include <functional>
@@ -74,7 +84,8 @@ struct StoreOptions {
     // not count); empty: the file is stored plain. Never logged.
     std::string ownerPassword;
     // Asked during recovery, with the store showing the interrupted commit's new state,
-    // whether that commit belongs to a multi-file transaction that did not complete.
+    // whether that commit belongs to a multi-file transaction that did not complete. Not
+    // asked when the commit left the transaction marker as it was (an ordinary commit).
     // Unset: complete it.
     std::function<RecoveryDecision(Store&)> transactionUnfinished;
     // Whose clock the waits for the header lock run on.
@@ -108,8 +119,12 @@ public:
     // the store.
     ErrorCode scan(std::string_view prefix, const std::function<bool(RecordView)>& visit);
 
-    // Leaves the read phase; every change needs it first.
-    ErrorCode beginWrite();
+    // Leaves the read phase; every change needs it first. Settles an interrupted commit.
+    // With a lock limit, waits that long at most for the writer's lock (then 32).
+    ErrorCode beginWrite(std::optional<LockClock::duration> lockLimit = std::nullopt);
+    // Takes the header lock for reading now and keeps it until endOperation(): the reads
+    // in between see one committed state, and other programs' commits wait for them.
+    ErrorCode beginRead();
     ErrorCode insert(std::string_view key, std::string_view data);
     ErrorCode remove(std::string_view key);
     ErrorCode removeTable(std::string_view tableNumber);
@@ -127,6 +142,10 @@ public:
     ErrorCode rewriteInPlace(Cursor& cursor, std::string_view data);
 
     ErrorCode commit();
+    // After a commit that succeeded: the error that kept it from settling the file past its
+    // commit point (its changes are stored; the next operation or opener settles them); 0
+    // when it settled.
+    ErrorCode unsettledCommit() const { return m_unsettled; }
     void discard();
     // Commits, gives up the header lock and returns to the read phase; while the store
     // takes part in a transaction it does none of these, so that the changes wait for the
@@ -180,8 +199,13 @@ private:
     bool holdsItsPages();
     void takeHeader(const FileHeader& header);
     void recover(int failNumber);
+    std::optional<std::optional<std::string>> markerOfOldState();
     void completeRecovery();
-    void settleHeaderOnDisk();
+    // Rewrites the header in memory at offset 0 with its shadow area closed, and flushes;
+    // false when a write or the flush failed.
+    bool writeSettledHeader();
+    // Settles an interrupted commit found at open, when the store may write.
+    ErrorCode settleAtOpen();
     void dropCache();
 
     // Pages.
@@ -208,6 +232,10 @@ private:
         ErrorCode error;
     };
     [[noreturn]] void failWrites();
+    // A commit whose writes failed past its commit point: the error is kept as unsettled,
+    // the store forgets its state so that its next operation reads the file, and the commit
+    // succeeds.
+    ErrorCode leaveUnsettled(ErrorCode error);
 
     StoreOptions m_options;
     BlockFile m_file;
@@ -225,8 +253,10 @@ private:
     bool m_changed = false;
     bool m_inTransaction = false;
     std::optional<LockClock::duration> m_lockLimit;  // of the header lock; none: no limit
-    bool m_prepared = false;    // phase 1 announced a shadow area that phase 2 has not applied
-    ErrorCode m_refusal = kOk;  // set when the store may no longer be used
+    bool m_prepared = false;      // phase 1 announced a shadow area that phase 2 has not applied
+    bool m_announced = false;     // the commit under way has passed its commit point
+    ErrorCode m_unsettled = kOk;  // see unsettledCommit()
+    ErrorCode m_refusal = kOk;    // set when the store may no longer be used
     std::set<std::uint64_t> m_lockedBytes;  // row and table bytes this program holds
     Bytes m_pageBuffer;                     // the bytes of the page being read
 

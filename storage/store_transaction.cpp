@@ -23,10 +23,7 @@ namespace vtx {
 ErrorCode Store::joinTransaction(std::optional<LockClock::duration> lockLimit) {
     m_inTransaction = true;
     if (m_options.readOnly) return kOk;
-    m_lockLimit = lockLimit;
-    const ErrorCode error = beginWrite();
-    m_lockLimit.reset();
-    return error;
+    return beginWrite(lockLimit);
 }
 
 // A refused unlock leaves the store refusing later operations.
@@ -39,6 +36,7 @@ void Store::leaveTransaction() {
 
 ErrorCode Store::prepare(const TransactionMarker& marker) {
     if (m_refusal != kOk) return m_refusal;
+    m_unsettled = kOk;
     ErrorCode phaseError = kOk;
     const ErrorCode error = guarded([&] {
         checkHeader(internal::kDescentHeaderCheck);
@@ -53,12 +51,15 @@ ErrorCode Store::prepare(const TransactionMarker& marker) {
     return error != kOk ? error : phaseError;
 }
 
+// Runs after the transaction's commit point (its number unlisted): a failure leaves a file
+// that recovery completes.
 ErrorCode Store::commitPrepared() {
     if (!m_prepared) return m_refusal;
     m_prepared = false;
     ErrorCode phaseError = kOk;
     const ErrorCode error = guarded([&] { phaseError = commitPhaseTwo(); });
-    return error != kOk ? error : phaseError;
+    if (error != kOk) return leaveUnsettled(error);
+    return phaseError;
 }
 
 ErrorCode Store::withdraw() {

@@ -9,6 +9,7 @@
 #include "storage/open_stores.h"
 #include "storage/record_keys.h"
 #include "storage/store.h"
+#include "storage/transaction_recovery.h"
 
 namespace vtx {
 namespace {
@@ -20,10 +21,10 @@ std::uint32_t secondsNow() {
 }
 
 // Withdraws every store; false when one of them could not be.
-bool withdrawAll(const std::vector<Store*>& stores) {
+bool withdrawAll(const std::vector<OpenStore*>& stores) {
     bool all = true;
-    for (Store* store : stores)
-        all = store->withdraw() == kOk && all;
+    for (OpenStore* open : stores)
+        all = open->store->withdraw() == kOk && all;
     return all;
 }
 
@@ -59,12 +60,12 @@ void Transaction::leave(TransactionMember& table) {
 
 ErrorCode Transaction::commit(const std::string& controlFile) {
     m_controlFileNotCreated.clear();
-    std::vector<Store*> changed;
+    std::vector<OpenStore*> changed;
     for (const std::shared_ptr<OpenStore>& open : m_stores)
-        if (open->store->changed()) changed.push_back(open->store.get());
+        if (open->store->changed()) changed.push_back(open.get());
     ErrorCode error = kOk;
     if (changed.size() == 1) {
-        error = changed.front()->commit();
+        error = changed.front()->store->commit();
     } else if (changed.size() > 1) {
         const std::string name =
             !controlFile.empty() ? controlFile
@@ -81,7 +82,7 @@ void Transaction::rollback() {
     end();
 }
 
-ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
+ErrorCode Transaction::commitTogether(const std::vector<OpenStore*>& stores,
                                       const std::string& controlFile) {
     std::unique_ptr<ControlFile> control;
     int osError = 0;
@@ -98,10 +99,11 @@ ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
 
     // A store whose phase 1 failed may have announced its shadow area all the same; its
     // withdrawal tells (a store that cannot tell refuses it).
-    std::vector<Store*> prepared;
-    for (Store* store : stores) {
-        prepared.push_back(store);
-        error = store->prepare(TransactionMarker{number, controlFile});
+    std::vector<OpenStore*> prepared;
+    for (OpenStore* open : stores) {
+        prepared.push_back(open);
+        error = open->store->prepare(
+            TransactionMarker{number, markerControlFileName(controlFile, open->path)});
         if (error != kOk) break;
     }
     const bool withdrawn = error == kOk || withdrawAll(prepared);
@@ -114,8 +116,8 @@ ErrorCode Transaction::commitTogether(const std::vector<Store*>& stores,
         return controlError;
     }
     if (error != kOk) return firstError(error, controlError);
-    for (Store* store : stores)
-        error = firstError(error, store->commitPrepared());
+    for (OpenStore* open : stores)
+        error = firstError(error, open->store->commitPrepared());
     return error;
 }
 

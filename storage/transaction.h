@@ -14,11 +14,14 @@
 //   one    that store's own commit
 //   more   1. open the control file (5 when another program is committing: rolled back)
 //          2. list a number n: the time in seconds, plus 1 while the file lists it
-//          3. each store in list order: marker (n, control file name) and phase 1; when one
-//             fails, withdraw the stores prepared so far and prepare no more
+//          3. each store in list order: marker (n, control file name, relative to the store's
+//             folder when it lies there) and phase 1; when one fails, withdraw the stores
+//             prepared so far and prepare no more
 //          4. unlist n, unless a prepared store could not be withdrawn: recovery must then
 //             undo that store, and n listed tells it to
-//          5. no failure: phase 2 of every store
+//          5. no failure: phase 2 of every store. Unlisting n was the transaction's commit
+//             point: a store whose phase 2 fails is completed by its recovery, and the
+//             commit succeeds
 //   then   every store drops what is still pending
 //
 // Not thread-safe: the runtime calls the driver for one operation at a time.
@@ -82,7 +85,7 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
 private:
-    ErrorCode commitTogether(const std::vector<Store*>& stores, const std::string& controlFile);
+    ErrorCode commitTogether(const std::vector<OpenStore*>& stores, const std::string& controlFile);
     void end();
 
     Env& m_env;

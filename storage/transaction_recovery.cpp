@@ -3,13 +3,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "storage/record.h"
 #include "storage/record_keys.h"
 
 namespace vtx {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A commit holds the control file for a few flushes; a second is far beyond that.
 constexpr auto kConflictPause = std::chrono::milliseconds(5);
@@ -19,28 +23,75 @@ bool sharingConflict(int osError) {
     return osError == EACCES || osError == EAGAIN;
 }
 
+// Where to look for the control file a marker names, in order (see the header).
+std::vector<std::string> controlFilePlaces(const std::string& recorded,
+                                           const std::string& dataFile) {
+    const fs::path name(recorded);
+    const fs::path folder = fs::path(dataFile).parent_path();
+    if (name.is_relative()) return {(folder / name).string()};
+    return {recorded, (folder / name.filename()).string()};
+}
+
+// Opens the first of the places that holds a file, which path then names; osError is ENOENT
+// when none does (path is then the first).
+ErrorCode openControlFile(Env& env, const std::vector<std::string>& places,
+                          std::unique_ptr<ControlFile>& control, int& osError, std::string& path) {
+    ErrorCode error = kOk;
+    for (const std::string& place : places) {
+        error = ControlFile::open(env, place, ControlFile::Use::Decide, control, osError);
+        if (osError != ENOENT) {
+            path = place;
+            return error;
+        }
+    }
+    path = places.front();
+    return error;
+}
+
+RecoveryDecision refuse(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return RecoveryDecision::Refuse;
+}
+
 }  // namespace
 
-RecoveryDecision decideInterruptedCommit(Store& store, Env& env) {
+std::string markerControlFileName(const std::string& controlFile, const std::string& dataFile) {
+    const fs::path control(controlFile);
+    const bool beside = control.parent_path().lexically_normal() ==
+                        fs::path(dataFile).parent_path().lexically_normal();
+    return beside ? control.filename().string() : controlFile;
+}
+
+RecoveryDecision decideInterruptedCommit(Store& store, Env& env, const std::string& dataFile,
+                                         std::string* why) {
     std::optional<Record> record;
-    if (store.find(transactionMarkerKey(), record) != kOk) return RecoveryDecision::Refuse;
+    if (store.find(transactionMarkerKey(), record) != kOk)
+        return refuse(why, "its transaction marker cannot be read");
     if (!record) return RecoveryDecision::Complete;
     const std::optional<TransactionMarker> marker = decodeTransactionMarker(record->data());
-    if (!marker) return RecoveryDecision::Refuse;
+    if (!marker) return refuse(why, "its transaction marker is damaged");
+    const std::vector<std::string> places = controlFilePlaces(marker->controlFile, dataFile);
+    std::string path;
 
     const auto deadline = env.now() + kConflictWait;
     std::unique_ptr<ControlFile> control;
     for (;;) {
         int osError = 0;
-        const ErrorCode error =
-            ControlFile::open(env, marker->controlFile, ControlFile::Use::Decide, control, osError);
-        if (osError == ENOENT) return RecoveryDecision::Complete;
+        const ErrorCode error = openControlFile(env, places, control, osError, path);
+        if (osError == ENOENT)
+            return refuse(why, "its transaction control file " + path +
+                                   " is missing; restore it and open the file again");
         if (error == kOk) break;
-        if (!sharingConflict(osError) || env.now() >= deadline) return RecoveryDecision::Refuse;
+        if (!sharingConflict(osError))
+            return refuse(why, "its transaction control file " + path + " cannot be read");
+        if (env.now() >= deadline)
+            return refuse(why, "its transaction control file " + path +
+                                   " is in use by a program committing a change; try again");
         env.sleepFor(kConflictPause);
     }
     bool listed = false;
-    if (control->holds(marker->number, listed) != kOk) return RecoveryDecision::Refuse;
+    if (control->holds(marker->number, listed) != kOk)
+        return refuse(why, "its transaction control file " + path + " cannot be read");
     return listed ? RecoveryDecision::Undo : RecoveryDecision::Complete;
 }
 

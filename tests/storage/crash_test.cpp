@@ -1,9 +1,11 @@
 // Crash safety of the commit. A workload of several commits is cut by a power loss after
 // every write and after every flush of every commit in turn, by a power loss during the
 // recovery that follows, and by failed and short writes. Whatever the cut, the file
-// verifies as it stands, reopening shows the last completed commit or the interrupted one,
-// whole, and the next write settles the file. Once a cut of a commit leaves its new state,
-// every later cut of it does too, and a commit whose last flush went through is durable.
+// verifies as it stands, a reader shows the last completed commit or the interrupted one,
+// whole, without writing, and the next open for writing settles the file in that state.
+// Once a cut of a commit leaves its new state, every later cut of it does too, and a commit
+// whose last flush went through is durable. A write that fails past the commit point does
+// not fail the commit: it is stored, and the store's next operation finishes it.
 //
 // A power loss drops every write not yet flushed, or, harsh, keeps some of them and tears
 // others at a sector boundary (fault_file_io.h). Harsh power losses run at every cut point
@@ -143,15 +145,17 @@ protected:
         disk.restart();
     }
 
-    // After a fault: the file verifies as it stands, a store opened on it shows the old or
-    // the new state (the new one when mustBeNew) and reading changes nothing; a write then
-    // settles the file. Tells which state it found.
+    // After a fault: the file verifies as it stands, a store opened on it for reading shows
+    // the old or the new state (the new one when mustBeNew) and changes nothing; opening it
+    // for writing settles the file in the same state. Tells which state it found.
     void expectRecovered(MemoryDisk& disk, const CommitTrace& trace, bool mustBeNew, State& found) {
         const std::vector<std::uint8_t> bytes = disk.contents(kPath);
         ASSERT_TRUE(test::fileVerifies(disk, kPath));
 
         std::unique_ptr<Store> store;
-        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        StoreOptions reading;
+        reading.readOnly = true;
+        ASSERT_EQ(test::openStore(disk, kPath, store, reading), kOk);
         found = holdsRecords(*store, trace.before) ? State::Old : State::New;
         RecordMap expected = found == State::Old ? trace.before : trace.after;
         if (found == State::New) {
@@ -159,8 +163,13 @@ protected:
         }
         EXPECT_TRUE(!mustBeNew || found == State::New) << "the new state was lost";
         ASSERT_EQ(store->endOperation(), kOk);
+        store.reset();
         EXPECT_TRUE(disk.contents(kPath) == bytes) << "reading changed the file";
 
+        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
+        EXPECT_FALSE(test::verifyDiskFile(disk, kPath).unfinishedCommit) << "open left it";
+        EXPECT_TRUE(holdsRecords(*store, expected)) << "settled in another state";
+        ASSERT_EQ(store->endOperation(), kOk);
         ASSERT_EQ(store->beginWrite(), kOk);
         ASSERT_EQ(store->insert(kMarker, "settled"), kOk);
         ASSERT_EQ(store->endOperation(), kOk);
@@ -232,15 +241,13 @@ protected:
         FAIL() << "no power loss leaves the commit unfinished";
     }
 
-    // The writes and flushes of a recovery without faults, done by the first write operation.
+    // The writes and flushes of a recovery without faults, done by the open for writing.
     static void countRecovery(const std::vector<std::uint8_t>& interrupted, std::uint64_t& writes,
                               std::uint64_t& flushes) {
         MemoryDisk disk;
         disk.setContents(kPath, interrupted);
         std::unique_ptr<Store> store;
         ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
-        ASSERT_EQ(store->beginWrite(), kOk);
-        ASSERT_EQ(store->endOperation(), kOk);
         writes = disk.writeCount();
         flushes = disk.flushCount();
         ASSERT_GT(writes, 0u) << "nothing to recover";
@@ -255,11 +262,8 @@ protected:
         MemoryDisk disk;
         disk.setContents(kPath, interrupted);
         std::unique_ptr<Store> store;
-        ASSERT_EQ(test::openStore(disk, kPath, store), kOk);
         disk.setFaultPlan(powerLossAfter(flush, n, harshSeed));
-        // The results depend on where the power went.
-        std::ignore = store->beginWrite();
-        std::ignore = store->endOperation();
+        std::ignore = test::openStore(disk, kPath, store);  // depends on where the power went
         ASSERT_TRUE(disk.poweredOff());
         store.reset();
         disk.restart();
@@ -298,10 +302,12 @@ protected:
     }
 
     // A write that fails before the commit point costs only the operation: the store drops
-    // its changes, the file keeps the old state, and the store takes the commit again. From
-    // the commit point on, the state is uncertain: the store refuses every operation with
-    // the write's error, and reopening finds the old or the new state. `refused` and
-    // `committed` carry what earlier writes of the same commit showed.
+    // its changes, the file keeps the old state, and the store takes the commit again. The
+    // write of the commit point itself leaves the state uncertain: the store refuses every
+    // operation with the write's error, and reopening finds the old or the new state. Past
+    // it, the commit succeeds, keeps the error as unsettled, and the store's next operation
+    // reads the new state. `refused` and `committed` carry what earlier writes of the same
+    // commit showed.
     void cutByWriteFault(const WriteFault& fault, std::size_t commit, std::uint64_t n,
                          bool& refused, bool& committed) {
         const CommitTrace& trace = m_traces[commit];
@@ -311,7 +317,19 @@ protected:
         std::unique_ptr<Store> store;
         ASSERT_NO_FATAL_FAILURE(replayUpTo(disk, store, commit));
         disk.setFaultPlan(fault.plan(n));
-        ASSERT_EQ(store->endOperation(), fault.error);
+        const ErrorCode error = store->endOperation();
+        if (error == kOk) {
+            EXPECT_EQ(store->unsettledCommit(), fault.error);
+            ASSERT_TRUE(holdsRecords(*store, trace.after)) << "stored, as the commit said";
+            ASSERT_EQ(store->endOperation(), kOk);
+            store.reset();
+            committed = true;
+            State found = State::Old;
+            expectRecovered(disk, trace, true, found);
+            return;
+        }
+        ASSERT_EQ(error, fault.error);
+        ASSERT_FALSE(committed) << "an earlier write's failure was past the commit point";
 
         std::optional<Record> record;
         const ErrorCode after = store->find(kMarker, record);

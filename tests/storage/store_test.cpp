@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "storage/page_image.h"
+#include "storage/record_keys.h"
 #include "tests/support/fault_file_io.h"
+#include "tests/support/store_fixture.h"
 
 namespace vtx {
 namespace {
@@ -441,10 +443,12 @@ TEST_F(StoreTest, CompactionShrinksTheEndOfDataAndClosingCutsTheFile) {
     EXPECT_EQ(keysIn(*open()), std::vector<std::string>(keys.begin(), keys.begin() + 100));
 }
 
-// Stops a commit right after the header at offset 0 announced the shadow area.
+// Stops a commit right after the header at offset 0 announced the shadow area: a commit
+// that stored its changes, with the error of the flush that followed.
 class InterruptedCommit : public StoreTest {
 protected:
-    void interruptSecondCommit() {
+    // withMarker: the commit is a file's share of a transaction, which replaces its marker.
+    void interruptSecondCommit(bool withMarker = false) {
         auto store = open();
         insertAll(*store, {"old"});
         const std::uint64_t flushes = m_disk.flushCount();
@@ -456,7 +460,12 @@ protected:
         m_disk.setFaultPlan({.powerLossAfterFlush = 2});
         ASSERT_EQ(store->beginWrite(), kOk);
         ASSERT_EQ(store->insert("new", "x"), kOk);
-        EXPECT_NE(store->endOperation(), kOk);
+        if (withMarker) {
+            ASSERT_EQ(store->insert(transactionMarkerKey(), encodeTransactionMarker({1, "T"})),
+                      kOk);
+        }
+        EXPECT_EQ(store->endOperation(), kOk);
+        EXPECT_NE(store->unsettledCommit(), kOk);
         m_disk.restart();
     }
 };
@@ -471,18 +480,12 @@ TEST_F(InterruptedCommit, IsCompletedFromTheShadowArea) {
 }
 
 TEST_F(InterruptedCommit, IsUndoneWhenItsTransactionDidNotComplete) {
-    interruptSecondCommit();
+    interruptSecondCommit(true);
     StoreOptions options;
-    int asked = 0;
-    options.transactionUnfinished = [&](Store&) {
-        ++asked;
-        return RecoveryDecision::Undo;
-    };
+    options.transactionUnfinished = [](Store&) { return RecoveryDecision::Undo; };
     auto store = open(std::move(options));
+    EXPECT_FALSE(test::verifyDiskFile(m_disk, kPath).unfinishedCommit);
     EXPECT_EQ(keysIn(*store), std::vector<std::string>{"old"});
-    EXPECT_EQ(asked, 1);
-    ASSERT_EQ(store->beginWrite(), kOk);
-    ASSERT_EQ(store->endOperation(), kOk);
     EXPECT_EQ(keysIn(*open()), std::vector<std::string>{"old"});
 }
 

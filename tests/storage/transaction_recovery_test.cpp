@@ -1,5 +1,7 @@
 // The recovery decision for a file whose commit stopped after its phase 1: the marker of
-// the new state against the control file it names.
+// the new state against the control file it names, found where the marker says or beside
+// the data file; an ordinary commit of a file that took part in an earlier transaction
+// never asks.
 #include "storage/transaction_recovery.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +23,9 @@ namespace {
 using test::MemoryDisk;
 using test::RecordMap;
 
-const std::string kPath = "DATA.VTX";
-const std::string kControlPath = "T.TCF";
+const std::string kPath = "data/DATA.VTX";
+const std::string kControlPath = "data/T.TCF";
+const std::string kControlName = "T.TCF";  // as the marker records it: beside the data file
 constexpr std::uint32_t kNumber = 7;
 
 const RecordMap kOld = {{"old", "1"}};
@@ -37,33 +40,42 @@ protected:
 
     // The data file holds kOld; its next commit, to kNew, stops right after phase 1 as the
     // prepared file of a transaction does, or (withMarker false) is cut by a power loss
-    // after phase 1 of an ordinary commit.
-    void interruptCommit(bool withMarker) {
+    // after phase 1 of an ordinary commit. A marker names the control file as `recorded`;
+    // an earlier marker, when given, is in the old state already.
+    void interruptCommit(bool withMarker, const std::string& recorded = kControlName,
+                         std::optional<TransactionMarker> earlier = std::nullopt) {
         m_new = kNewWithoutMarker;
         if (withMarker)
-            m_new[transactionMarkerKey()] = encodeTransactionMarker({kNumber, kControlPath});
+            m_new[transactionMarkerKey()] = encodeTransactionMarker({kNumber, recorded});
+        else if (earlier)
+            m_new[transactionMarkerKey()] = encodeTransactionMarker(*earlier);
         std::unique_ptr<Store> store;
         ASSERT_EQ(test::openStore(m_disk, kPath, store), kOk);
         ASSERT_EQ(store->beginWrite(), kOk);
         ASSERT_EQ(store->insert("old", "1"), kOk);
+        if (earlier) {
+            ASSERT_EQ(store->insert(transactionMarkerKey(), encodeTransactionMarker(*earlier)),
+                      kOk);
+        }
         ASSERT_EQ(store->endOperation(), kOk);
         ASSERT_EQ(store->beginWrite(), kOk);
         ASSERT_EQ(store->insert("new", "2"), kOk);
         if (withMarker) {
-            ASSERT_EQ(store->prepare({kNumber, kControlPath}), kOk);
+            ASSERT_EQ(store->prepare({kNumber, recorded}), kOk);
             return;  // the store goes away without phase 2
         }
         m_disk.setFaultPlan({.powerLossAfterFlush = 2});
-        EXPECT_NE(store->endOperation(), kOk);
+        EXPECT_EQ(store->endOperation(), kOk) << "stored, though not settled";
         store.reset();
         m_disk.restart();
     }
 
-    void listNumbers(const std::vector<std::uint32_t>& numbers) {
+    void listNumbers(const std::vector<std::uint32_t>& numbers,
+                     const std::string& controlPath = kControlPath) {
         std::unique_ptr<ControlFile> control;
         int osError = 0;
         test::MemoryDiskEnv env = diskEnv();
-        ASSERT_EQ(ControlFile::open(env, kControlPath, ControlFile::Use::Commit, control, osError),
+        ASSERT_EQ(ControlFile::open(env, controlPath, ControlFile::Use::Commit, control, osError),
                   kOk);
         for (const std::uint32_t number : numbers)
             ASSERT_EQ(control->add(number), kOk);
@@ -73,10 +85,18 @@ protected:
         test::MemoryDiskEnv env = diskEnv();
         return reopen(env);
     }
+    // Opens the file for reading, then for writing, which settles it: both decide alike.
     Found reopen(Env& controlEnv) {
+        const Found read = reopenAs(controlEnv, true);
+        const Found written = reopenAs(controlEnv, false);
+        EXPECT_EQ(read, written) << "a reader saw another state than the settlement";
+        return written;
+    }
+    Found reopenAs(Env& controlEnv, bool readOnly) {
         StoreOptions options;
+        options.readOnly = readOnly;
         options.transactionUnfinished = [&](Store& store) {
-            return decideInterruptedCommit(store, controlEnv);
+            return decideInterruptedCommit(store, controlEnv, kPath, &m_why);
         };
         std::unique_ptr<Store> store;
         const ErrorCode error = test::openStore(m_disk, kPath, store, options);
@@ -90,10 +110,11 @@ protected:
         if (found == Found::New) {
             EXPECT_TRUE(test::holdsRecords(*store, m_new));
         }
-        // A write settles the file in the state it showed.
-        EXPECT_EQ(store->beginWrite(), kOk);
         EXPECT_EQ(store->endOperation(), kOk);
         store.reset();
+        EXPECT_EQ(test::verifyDiskFile(m_disk, kPath).unfinishedCommit, readOnly)
+            << "only an open that may write settles the file";
+        if (readOnly) return found;
         EXPECT_TRUE(test::fileVerifies(m_disk, kPath));
         EXPECT_FALSE(test::verifyDiskFile(m_disk, kPath).unfinishedCommit);
         EXPECT_EQ(test::openStore(m_disk, kPath, store), kOk);
@@ -102,7 +123,8 @@ protected:
     }
 
     MemoryDisk m_disk;
-    RecordMap m_new;  // the interrupted commit's state
+    RecordMap m_new;    // the interrupted commit's state
+    std::string m_why;  // of the last refusal
 };
 
 TEST_F(TransactionRecoveryTest, DecidesByTheControlFile) {
@@ -115,7 +137,7 @@ TEST_F(TransactionRecoveryTest, DecidesByTheControlFile) {
     const Case cases[] = {
         {"number listed: the transaction did not complete", true, Case::Lists, Found::Old},
         {"number no longer listed", true, Case::Unlisted, Found::New},
-        {"no control file", true, Case::Missing, Found::New},
+        {"control file deleted: its answer is unknown", true, Case::Missing, Found::Refused},
         {"control file damaged", true, Case::Damaged, Found::Refused},
         {"no marker: an ordinary commit", false, Case::Lists, Found::New},
     };
@@ -133,6 +155,44 @@ TEST_F(TransactionRecoveryTest, DecidesByTheControlFile) {
             m_disk.setContents(kControlPath, std::vector<std::uint8_t>(512, 0x5A));
         EXPECT_EQ(reopen(), c.expected);
     }
+    EXPECT_EQ(m_why, "its transaction control file data/T.TCF cannot be read");
+}
+
+// Where the marker's control file is found: a name relative to the data file's folder, a
+// path as it was recorded, or (a folder moved since) the same name beside the data file.
+TEST_F(TransactionRecoveryTest, FindsTheControlFileWhereTheMarkerSaysOrBesideTheFile) {
+    struct Case {
+        const char* name;
+        std::string recorded;
+        std::string listedIn;
+        Found expected;
+    };
+    const Case cases[] = {
+        {"relative: beside the data file", kControlName, kControlPath, Found::Old},
+        {"a path elsewhere", "/shared/X.TCF", "/shared/X.TCF", Found::Old},
+        {"a path that moved away: beside the data file", "/before/the/move/T.TCF", kControlPath,
+         Found::Old},
+        {"a path that moved away, nothing beside", "/before/the/move/T.TCF", "other/T.TCF",
+         Found::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_disk = MemoryDisk();
+        ASSERT_NO_FATAL_FAILURE(interruptCommit(true, c.recorded));
+        ASSERT_NO_FATAL_FAILURE(listNumbers({kNumber}, c.listedIn));
+        EXPECT_EQ(reopen(), c.expected);
+    }
+    EXPECT_EQ(m_why,
+              "its transaction control file /before/the/move/T.TCF is missing; restore it and "
+              "open the file again");
+}
+
+// An ordinary commit of a file whose marker an earlier transaction left completes without
+// its control file: that transaction ended long ago, whatever became of the file.
+TEST_F(TransactionRecoveryTest, AnOrdinaryCommitNeverAsksTheControlFile) {
+    ASSERT_NO_FATAL_FAILURE(interruptCommit(false, kControlName, TransactionMarker{3, "GONE.TCF"}));
+    EXPECT_EQ(reopen(), Found::New);
+    EXPECT_TRUE(m_why.empty());
 }
 
 // Another program committing holds the control file without sharing: the decision waits

@@ -155,9 +155,10 @@ TEST_F(TransactionTest, CommitWritesBothFilesTogether) {
     EXPECT_EQ(storedNames(m_betaDeclaration), (Names{"b1", "b2"}));
 
     // Both files carry the same marker, naming the default control file next to the first
-    // file of the transaction, which lists nothing once the commit is done.
+    // file of the transaction (beside them both: by its name alone), which lists nothing
+    // once the commit is done.
     const std::string controlFile = m_dir.file(Transaction::kDefaultControlFileName);
-    const TransactionMarker expected{1'700'000'000u, controlFile};
+    const TransactionMarker expected{1'700'000'000u, Transaction::kDefaultControlFileName};
     EXPECT_EQ(markerIn(m_alphaDeclaration), expected);
     EXPECT_EQ(markerIn(m_betaDeclaration), expected);
     EXPECT_TRUE(listedNumbers(controlFile).empty());
@@ -205,8 +206,8 @@ TEST_F(TransactionTest, NumbersSkipThoseTheControlFileLists) {
     ASSERT_EQ(addNames(m_alpha, {"a2"}), kOk);
     ASSERT_EQ(addNames(m_beta, {"b2"}), kOk);
     ASSERT_EQ(m_alpha.commitTransaction(), kOk);
-    EXPECT_EQ(markerIn(m_alphaDeclaration), (TransactionMarker{502, controlFile}));
-    EXPECT_EQ(markerIn(m_betaDeclaration), (TransactionMarker{502, controlFile}));
+    EXPECT_EQ(markerIn(m_alphaDeclaration), (TransactionMarker{502, "SHARED.TCF"}));
+    EXPECT_EQ(markerIn(m_betaDeclaration), (TransactionMarker{502, "SHARED.TCF"}));
     EXPECT_EQ(listedNumbers(controlFile), (std::vector<std::uint32_t>{500, 501}));
 }
 

@@ -382,7 +382,7 @@ Bytes unfinishedCommitFile(std::uint64_t& recordsBefore) {
     file.disk().setFaultPlan(FaultPlan{.powerLossAfterFlush = 2});
     EXPECT_EQ(file.store().beginWrite(), kOk);
     EXPECT_EQ(file.store().insert(keyOf(300) + "+", "new"), kOk);
-    EXPECT_NE(file.store().endOperation(), kOk);
+    EXPECT_EQ(file.store().endOperation(), kOk) << "stored past the commit point";
     EXPECT_TRUE(file.disk().poweredOff());
     file.disk().restart();
     return file.bytes();
