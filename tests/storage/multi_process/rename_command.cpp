@@ -1,7 +1,9 @@
 // vtx_worker rename: a change of two data files at once, as the program's user rename makes
-// one: each round is one multi-file transaction that gives every row of both shared tables
-// the same new payload.
+// one: each round is one multi-file transaction that gives the same rows of both shared
+// tables the same new payload.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/storage/multi_process/worker_commands.h"
 #include "tests/storage/multi_process/worker_steps.h"
@@ -13,9 +15,9 @@ namespace vtx::worker {
 
 namespace {
 
-// Gives the rows 0 .. rows - 1 of the table this payload.
-ErrorCode renameRows(TableHandle& table, std::int32_t rows, const std::string& payload) {
-    for (std::int32_t id = 0; id < rows; ++id) {
+// Gives the rows 0, step, 2 * step, ... below `rows` of the table this payload.
+ErrorCode renameRows(TableHandle& table, const RenameOptions& options, const std::string& payload) {
+    for (std::int32_t id = 0; id < options.rows; id += options.step) {
         test::setSharedId(table.buffer(), id);
         if (const ErrorCode error = table.getByKey(test::kSharedIdKey); error != kOk) return error;
         test::setSharedPayload(table.buffer(), payload);
@@ -41,12 +43,13 @@ int runRename(const RenameOptions& options) {
         for (TableHandle* table : {&first, &second}) {
             if (const ErrorCode error = table->beginTransaction(); error != kOk)
                 return failure("rename", "begin of " + payload, error);
-            if (const ErrorCode error = renameRows(*table, options.rows, payload); error != kOk)
+            if (const ErrorCode error = renameRows(*table, options, payload); error != kOk)
                 return failure("rename", "change to " + payload, error);
         }
         if (const ErrorCode error = first.commitTransaction(); error != kOk)
             return failure("rename", "commit of " + payload, error);
         announce("renamed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.pauseMilliseconds));
     }
     for (TableHandle* table : {&first, &second})
         if (const ErrorCode error = table->close(); error != kOk)

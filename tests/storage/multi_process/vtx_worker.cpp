@@ -6,7 +6,7 @@
 //   vtx_worker hold --file F --id N --timeout S --keep MS [--change TEXT]
 //   vtx_worker lock --file F --timeout S --keep MS
 //   vtx_worker change --file F --id N --payload TEXT
-//   vtx_worker rename --file F --second G --rows N --rounds R
+//   vtx_worker rename --file F --second G --rows N [--step S] --rounds R [--pause MS]
 //
 // Exit status: 0 when every check held, 1 at the first violation or error (described on
 // stderr), 2 for a wrong command line.
@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
         app.add_subcommand("rename", "change the rows of two files together, round by round");
     renameCommand->add_option("--file", rename.file, "the first data file")->required();
     renameCommand->add_option("--second", rename.second, "the second data file")->required();
-    renameCommand->add_option("--rows", rename.rows, "the rows to change, IDs from 0")->required();
+    renameCommand->add_option("--rows", rename.rows, "the IDs below this are changed")->required();
+    renameCommand->add_option("--step", rename.step, "change every this-many-th ID, from 0");
     renameCommand->add_option("--rounds", rename.rounds, "how many transactions")->required();
+    renameCommand->add_option("--pause", rename.pauseMilliseconds, "milliseconds between rounds");
     renameCommand->callback([&] { exitStatus = runRename(rename); });
 
     try {
