@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,22 +43,50 @@ TEST_F(ProgramHasTheFile, AnImportSharesTheFileAndTheProgramSeesEachRowOnce) {
     EXPECT_EQ(checked.status, kSuccess) << checked.out << checked.err;
 }
 
-// The program's transaction keeps the writer's lock past every turn the import waits.
-TEST_F(ProgramHasTheFile, AnImportGivesUpWhileTheProgramKeepsTheWritersLock) {
-    ASSERT_EQ(m_program.beginTransaction(), kOk);
-    ASSERT_EQ(m_program.startOfTable(), kOk);
-    ASSERT_EQ(m_program.next(), kRecordNotAvailable) << "a read under the transaction";
+// Another program keeps the file locked past every turn the import waits: the program's
+// transaction keeps the writer's lock (the import cannot even read), or a reader keeps its
+// slot (the import reads, but cannot change the file).
+TEST_F(ProgramHasTheFile, AnImportGivesUpWhileAnotherProgramKeepsTheFileLocked) {
+    std::unique_ptr<Store> reader;
+    struct Case {
+        const char* what;
+        std::function<void()> lock;
+        std::function<void()> unlock;
+    };
+    const Case cases[] = {
+        {"the program's transaction",
+         [&] {
+             ASSERT_EQ(m_program.beginTransaction(), kOk);
+             ASSERT_EQ(m_program.startOfTable(), kOk);
+             ASSERT_EQ(m_program.next(), kRecordNotAvailable) << "a read under the transaction";
+         },
+         [&] { ASSERT_EQ(m_program.rollbackTransaction(), kOk); }},
+        {"a reader",
+         [&] {
+             std::unique_ptr<FileIo> file;
+             ASSERT_EQ(systemEnv().openFile({.path = m_path, .access = Access::ReadOnly}, file), 0);
+             StoreOptions options;
+             options.headerLocking = HeaderLocking::EveryOperation;
+             options.readOnly = true;
+             options.ownerPassword = kOwnerBytes;
+             ASSERT_EQ(Store::open(std::move(file), std::move(options), reader), kOk);
+             ASSERT_EQ(reader->beginRead(), kOk);
+         },
+         [&] { ASSERT_EQ(reader->endOperation(), kOk); }},
+    };
     const std::string before = readFile(m_path);
-
-    const auto start = std::chrono::steady_clock::now();
-    const Result imported = import(kEntries);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
-    EXPECT_EQ(imported.status, kCannotOpen);
-    EXPECT_EQ(imported.err, "vtxtool: " + m_path + " is in use by another program; try again\n");
-    EXPECT_EQ(imported.out, "");
-    EXPECT_TRUE(readFile(m_path) == before) << "the file was changed";
-
-    ASSERT_EQ(m_program.rollbackTransaction(), kOk);
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(c.lock()) << c.what;
+        const auto start = std::chrono::steady_clock::now();
+        const Result imported = import(kEntries);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9)) << c.what;
+        EXPECT_EQ(imported.status, kCannotOpen) << c.what;
+        EXPECT_EQ(imported.err, "vtxtool: " + m_path + " is in use by another program; try again\n")
+            << c.what;
+        EXPECT_EQ(imported.out, "") << c.what;
+        ASSERT_NO_FATAL_FAILURE(c.unlock()) << c.what;
+        EXPECT_TRUE(readFile(m_path) == before) << c.what << ": the file was changed";
+    }
     EXPECT_EQ(exported().out, kHeader) << "nothing was stored";
 }
 
