@@ -1,6 +1,11 @@
 // The commands of vtxtool, each one function from its arguments to the exit status, writing
 // to the streams it is given so that tests can run them in-process.
 //
+// They share a file as the program does (data_file.h): the readers take the reader slot of
+// the header lock for all their reading and print only after giving it up; import shares the
+// file and waits its turn for the writer's lock; rebuild and pack need the file alone. A
+// file in use by another program in a way that stops the command is "cannot be opened".
+//
 //   command   0                         1                                2
 //   check     the file is valid         problems, one line each          cannot be opened
 //   stat      figures printed           the file is not valid            cannot be opened

@@ -1,7 +1,7 @@
 // CSV writing and reading.
 #include "tools/csv.h"
 
-#include <algorithm>
+#include <sstream>
 
 namespace vtx::tool {
 
@@ -12,84 +12,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool needsQuotes(std::string_view field) {
     return field.find_first_of(",\"\r\n") != std::string_view::npos;
 }
-
-// Reads records one field at a time; `at` is always the next unread character.
-class CsvParser {
-public:
-    explicit CsvParser(std::string_view text) : m_text(text) {
-        if (m_text.starts_with(kByteOrderMark)) m_text.remove_prefix(kByteOrderMark.size());
-    }
-
-    bool parse(std::vector<CsvRecord>& records, CsvError& error) {
-        while (m_at < m_text.size()) {
-            if (lineEnd()) continue;  // an empty line
-            CsvRecord record;
-            record.line = m_line;
-            do {
-                std::string field;
-                if (!readField(field, error)) return false;
-                record.fields.push_back(std::move(field));
-            } while (take(','));
-            if (m_at < m_text.size() && !lineEnd()) {
-                error = {m_line, "text after a closing quote"};
-                return false;
-            }
-            records.push_back(std::move(record));
-        }
-        return true;
-    }
-
-private:
-    bool take(char c) {
-        if (m_at >= m_text.size() || m_text[m_at] != c) return false;
-        ++m_at;
-        return true;
-    }
-
-    // Consumes a CRLF or LF line end.
-    bool lineEnd() {
-        const std::string_view rest = m_text.substr(m_at);
-        const std::size_t length = rest.starts_with("\r\n") ? 2 : rest.starts_with('\n') ? 1 : 0;
-        if (length == 0) return false;
-        m_at += length;
-        ++m_line;
-        return true;
-    }
-
-    bool readField(std::string& field, CsvError& error) {
-        if (!take('"')) {
-            const std::size_t end = std::min(m_text.find_first_of(",\n", m_at), m_text.size());
-            field = m_text.substr(m_at, end - m_at);
-            if (field.ends_with('\r') && end < m_text.size() && m_text[end] == '\n')
-                field.pop_back();  // the CR of a CRLF
-            if (field.find('"') != std::string::npos) {
-                error = {m_line, "a quote inside an unquoted field"};
-                return false;
-            }
-            m_at += field.size();
-            return true;
-        }
-        const std::size_t opened = m_line;
-        for (;;) {
-            const std::size_t quote = m_text.find('"', m_at);
-            if (quote == std::string_view::npos) {
-                error = {opened, "a quoted field that never ends"};
-                return false;
-            }
-            const std::string_view part = m_text.substr(m_at, quote - m_at);
-            for (const char c : part)
-                if (c == '\n') ++m_line;
-            field += part;
-            m_at = quote + 1;
-            if (!take('"')) return true;
-            field += '"';
-        }
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    std::size_t m_line = 1;
-};
 
 }  // namespace
 
@@ -113,8 +35,108 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
+CsvReader::CsvReader(std::istream& in) : m_in(in) {
+    skipByteOrderMark();
+}
+
+int CsvReader::peek() {
+    return m_ahead.empty() ? m_in.peek() : std::char_traits<char>::to_int_type(m_ahead.back());
+}
+
+int CsvReader::get() {
+    if (m_ahead.empty()) return m_in.get();
+    const char c = m_ahead.back();
+    m_ahead.pop_back();
+    return std::char_traits<char>::to_int_type(c);
+}
+
+bool CsvReader::take(char c) {
+    if (peek() != std::char_traits<char>::to_int_type(c)) return false;
+    get();
+    return true;
+}
+
+// Consumes a CRLF or LF line end; a CR alone is given back.
+bool CsvReader::lineEnd() {
+    if (take('\n')) {
+        ++m_line;
+        return true;
+    }
+    if (!take('\r')) return false;
+    if (take('\n')) {
+        ++m_line;
+        return true;
+    }
+    m_ahead.push_back('\r');
+    return false;
+}
+
+bool CsvReader::fail(std::size_t line, const char* what) {
+    m_error = CsvError{line, what};
+    return false;
+}
+
+void CsvReader::skipByteOrderMark() {
+    std::string read;
+    while (read.size() < kByteOrderMark.size() && peek() != kEnd &&
+           std::char_traits<char>::to_char_type(peek()) == kByteOrderMark[read.size()])
+        read += std::char_traits<char>::to_char_type(get());
+    if (read.size() == kByteOrderMark.size()) return;
+    m_ahead.assign(read.rbegin(), read.rend());
+}
+
+bool CsvReader::next(CsvRecord& record) {
+    if (m_error) return false;
+    while (lineEnd()) {
+        // an empty line
+    }
+    if (peek() == kEnd) return false;
+    record.line = m_line;
+    record.fields.clear();
+    do {
+        record.fields.emplace_back();
+        if (!readField(record.fields.back())) return false;
+    } while (take(','));
+    if (peek() != kEnd && !lineEnd()) return fail(m_line, "text after a closing quote");
+    return true;
+}
+
+bool CsvReader::readField(std::string& field) {
+    return take('"') ? readQuoted(field) : readUnquoted(field);
+}
+
+bool CsvReader::readQuoted(std::string& field) {
+    const std::size_t opened = m_line;
+    for (;;) {
+        const int c = get();
+        if (c == kEnd) return fail(opened, "a quoted field that never ends");
+        if (c == '"' && !take('"')) return true;
+        if (c == '\n') ++m_line;
+        field += std::char_traits<char>::to_char_type(c);
+    }
+}
+
+// Up to the next comma or line end; the CR of a CRLF is not the field's.
+bool CsvReader::readUnquoted(std::string& field) {
+    for (int c = peek(); c != kEnd && c != ',' && c != '\n'; c = peek()) {
+        if (c == '"') return fail(m_line, "a quote inside an unquoted field");
+        field += std::char_traits<char>::to_char_type(get());
+    }
+    if (field.ends_with('\r') && peek() == '\n') {
+        field.pop_back();
+        m_ahead.push_back('\r');
+    }
+    return true;
+}
+
 bool parseCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error) {
-    return CsvParser(text).parse(records, error);
+    std::istringstream in{std::string(text)};
+    CsvReader reader(in);
+    for (CsvRecord record; reader.next(record);)
+        records.push_back(std::move(record));
+    if (!reader.error()) return true;
+    error = *reader.error();
+    return false;
 }
 
 }  // namespace vtx::tool

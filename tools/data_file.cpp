@@ -1,11 +1,18 @@
 // Opening data files and choosing their tables for the commands.
 #include "tools/data_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
 #include <system_error>
+#include <tuple>
 
+#include "storage/block_file.h"
 #include "storage/ciphered_file.h"
+#include "storage/header_lock.h"
 #include "storage/record_keys.h"
+#include "storage/transaction_recovery.h"
 #include "text/ascii.h"
 #include "vtx/env.h"
 #include "vtx/error_text.h"
@@ -15,46 +22,105 @@ namespace vtx::tool {
 
 namespace {
 
-std::unique_ptr<FileIo> openFile(const std::string& path, FileMode mode, std::ostream& err) {
+// A refused open that the file's permissions would allow comes from another program's
+// sharing.
+bool refusedBySharing(const std::string& path, FileMode mode, int error) {
+    if (error != EACCES && error != EAGAIN) return false;
+    return ::access(path.c_str(), mode == FileMode::Read ? R_OK : R_OK | W_OK) == 0;
+}
+
+std::unique_ptr<FileIo> openFile(const std::string& path, FileMode mode, std::string_view command,
+                                 std::ostream& err) {
     const OpenRequest request{
         .path = path,
         .access = mode == FileMode::Read ? Access::ReadOnly : Access::ReadWrite,
-        .sharing = mode == FileMode::Read ? Sharing::DenyNone : Sharing::DenyWrite};
+        .sharing = mode == FileMode::Alone ? Sharing::DenyAll : Sharing::DenyNone};
     std::unique_ptr<FileIo> file;
-    if (const int error = systemEnv().openFile(request, file); error != 0) {
+    const int error = systemEnv().openFile(request, file);
+    if (error == 0) return file;
+    if (!refusedBySharing(path, mode, error))
         err << "vtxtool: cannot open " << path << ": " << std::generic_category().message(error)
             << '\n';
-        return nullptr;
-    }
-    return file;
+    else if (mode == FileMode::Alone)
+        err << "vtxtool: " << path << " is in use by another program; " << command
+            << " needs it alone: close the program and try again\n";
+    else
+        sayInUse(err, path);
+    return nullptr;
 }
+
+// Opening the store reads the header under a reader slot, which waits for as long as
+// another program keeps the writer's lock. A command that changes the file waits for that
+// turn itself, a bounded time, on a descriptor of its own: false, said in words, when the
+// other program keeps the lock throughout. Another program may take the lock again before
+// the store opens; the open then waits for that program's operation as the program would.
+bool waitForReadingTurn(const std::string& path, std::ostream& err) {
+    std::unique_ptr<FileIo> probe;
+    const OpenRequest request{.path = path, .access = Access::ReadOnly};
+    if (systemEnv().openFile(request, probe) != 0) return true;  // the store's open says why
+    BlockFile file(std::move(probe));
+    HeaderLock lock(file, systemEnv());
+    if (lock.take(HeaderLock::Kind::ReaderSlot, kLockWait * kLockTurns) == kFileIsAlreadyLocked) {
+        sayInUse(err, path);
+        return false;
+    }
+    // The descriptor is closed right after, which gives up whatever it holds.
+    std::ignore = lock.release();
+    return true;
+}
+
+// Why the recovery decision refused the file, when it did.
+struct Refusal {
+    bool refused = false;
+    std::string why;
+};
 
 struct Attempt {
     std::unique_ptr<Store> store;
     bool fileOpened = false;  // when not, the reason has been printed
     ErrorCode error = kOk;    // the store's answer
+    std::shared_ptr<Refusal> refusal = std::make_shared<Refusal>();
 };
 
-Attempt openStore(const std::string& path, FileMode mode, std::string_view ownerPassword,
-                  std::ostream& err) {
+// The store as the program opens it: the header lock at every operation of a shared file,
+// none for a file held alone, and the program's decision on an interrupted commit.
+Attempt openStore(const std::string& path, FileMode mode, std::string_view command,
+                  std::string_view ownerPassword, std::ostream& err) {
     Attempt attempt;
-    auto file = openFile(path, mode, err);
-    if (!file) return attempt;
+    auto file = openFile(path, mode, command, err);
+    if (!file || (mode == FileMode::Write && !waitForReadingTurn(path, err))) return attempt;
     attempt.fileOpened = true;
     StoreOptions options;
+    options.shared = mode != FileMode::Alone;
+    options.headerLocking =
+        mode == FileMode::Alone ? HeaderLocking::None : HeaderLocking::EveryOperation;
     options.readOnly = mode == FileMode::Read;
     options.ownerPassword = std::string(ownerPassword);
-    attempt.error = Store::open(std::move(file), options, attempt.store);
+    options.transactionUnfinished = [path, refusal = attempt.refusal](Store& store) {
+        const RecoveryDecision decision =
+            decideInterruptedCommit(store, systemEnv(), path, &refusal->why);
+        refusal->refused = decision == RecoveryDecision::Refuse;
+        return decision;
+    };
+    attempt.error = Store::open(std::move(file), std::move(options), attempt.store);
     return attempt;
+}
+
+bool refusedByRecovery(const Attempt& attempt) {
+    return !attempt.store && attempt.fileOpened && attempt.refusal->refused;
 }
 
 std::unique_ptr<Store> report(const std::string& path, Attempt attempt, std::ostream& err) {
     if (attempt.store || !attempt.fileOpened) return std::move(attempt.store);
-    err << "vtxtool: cannot open " << path << ": " << errorText(attempt.error)
-        << (attempt.error == kInvalidDataFile
-                ? " (wrong or missing owner password, or a damaged file?)"
-                : "")
-        << '\n';
+    err << "vtxtool: cannot open " << path << ": ";
+    if (refusedByRecovery(attempt))
+        err << "an interrupted change awaits recovery: " << attempt.refusal->why << '\n';
+    else
+        err << errorText(attempt.error)
+            << (attempt.error == kInvalidDataFile
+                    ? " (wrong or missing owner password, or a damaged file?)"
+                    : "")
+            << '\n';
     return nullptr;
 }
 
@@ -67,15 +133,16 @@ bool usable(const OwnerPassword& password, std::ostream& err) {
 }  // namespace
 
 std::unique_ptr<Store> openDataFile(const std::string& path, FileMode mode, OwnerPassword& password,
-                                    std::ostream& err) {
+                                    std::ostream& err, std::string_view command) {
     if (!usable(password, err)) return nullptr;
     for (;;) {
-        Attempt attempt = openStore(path, mode, password.bytes(), err);
-        if (attempt.store || !attempt.fileOpened || attempt.error != kInvalidDataFile)
+        Attempt attempt = openStore(path, mode, command, password.bytes(), err);
+        if (attempt.store || !attempt.fileOpened || attempt.error != kInvalidDataFile ||
+            refusedByRecovery(attempt))
             return report(path, std::move(attempt), err);
         // A file stored plain opens without the password that was given for it.
         if (!password.bytes().empty()) {
-            Attempt plain = openStore(path, mode, "", err);
+            Attempt plain = openStore(path, mode, command, "", err);
             if (plain.store) {
                 password.forget();
                 return std::move(plain.store);
@@ -86,9 +153,13 @@ std::unique_ptr<Store> openDataFile(const std::string& path, FileMode mode, Owne
     }
 }
 
+void sayInUse(std::ostream& err, const std::string& path) {
+    err << "vtxtool: " << path << " is in use by another program; try again\n";
+}
+
 std::unique_ptr<FileIo> openDecipheredFile(const std::string& path, const OwnerPassword& password,
                                            std::ostream& err) {
-    auto file = openFile(path, FileMode::Read, err);
+    auto file = openFile(path, FileMode::Read, {}, err);
     return file ? withOwnerPassword(std::move(file), password.bytes()) : nullptr;
 }
 

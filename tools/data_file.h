@@ -2,12 +2,20 @@
 // tables a command names. Every failure is printed on the error stream, prefixed by
 // "vtxtool: ", and answered with null or false.
 //
+// A command shares the file as the program does: opened deny none, its store takes the
+// header lock at every operation (the reader slot to read, the writer's lock to change), so
+// readers see whole commits and a writer waits its turn. A command that needs the file
+// alone (rebuild, pack) opens it deny all and fails while any other program has it open.
+// An interrupted commit is settled by the program's own decision; when that decision
+// refuses the file, the command says so instead of guessing at the owner password.
+//
 // A file whose header does not validate is an enciphered file opened with a wrong or
 // missing password, or a damaged one; the store cannot tell which, and the message says
 // so. Such a file is tried once more without the password (a file stored plain opens
 // whatever password was given) and, when no password was given, with the one asked for.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -23,11 +31,24 @@
 
 namespace vtx::tool {
 
-// Reading shares the file with every other user; writing keeps other writers out.
-enum class FileMode { Read, Write };
+// How a command opens a data file.
+enum class FileMode {
+    Read,   // read only, deny none
+    Write,  // read and write, deny none: changes wait for the writer's lock
+    Alone,  // read and write, deny all: no other program may have the file open
+};
 
+// How long a command that changes a shared file waits for a program that keeps the file
+// locked: turns of kLockWait, kLockTurns of them, before it gives up (sayInUse).
+inline constexpr auto kLockWait = std::chrono::seconds(2);
+inline constexpr int kLockTurns = 5;
+
+// For FileMode::Alone, `command` names the command that needs the file alone.
 std::unique_ptr<Store> openDataFile(const std::string& path, FileMode mode, OwnerPassword& password,
-                                    std::ostream& err);
+                                    std::ostream& err, std::string_view command = {});
+
+// Says that another program has the file, so that the command cannot run now.
+void sayInUse(std::ostream& err, const std::string& path);
 
 // The file itself read through the owner password's cipher, for the layout checks.
 std::unique_ptr<FileIo> openDecipheredFile(const std::string& path, const OwnerPassword& password,

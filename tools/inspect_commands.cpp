@@ -1,4 +1,5 @@
-// The commands that only read a file: check, stat, tables and dump.
+// The commands that only read a file: check, stat, tables and dump, each reading one
+// committed state of it (consistent_read.h).
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
@@ -7,6 +8,7 @@
 #include "storage/record_keys.h"
 #include "storage/verify.h"
 #include "tools/commands.h"
+#include "tools/consistent_read.h"
 #include "tools/data_file.h"
 #include "tools/row_json.h"
 #include "vtx/error_text.h"
@@ -34,81 +36,85 @@ void printProblems(std::ostream& out, const std::string& path, const FileReport&
 
 }  // namespace
 
-// The store first, which settles the owner password; then the layout and the tree; the
-// tables only in a file whose tree can be walked. A file that does not open still has its
-// layout checked, so that a damaged header is described.
+// The store first, which settles the owner password; then, under one reader lock, the
+// layout and the tree, and the tables only in a file whose tree can be walked. A file that
+// does not open still has its layout checked, so that a damaged header is described.
 int runCheck(Console& console, const std::string& path) {
-    const auto store = openDataFile(path, FileMode::Read, console.password, console.err);
-    if (!store) {
-        std::ostringstream saidAlready;  // why the file itself cannot be opened
-        if (const auto file = openDecipheredFile(path, console.password, saidAlready))
-            printProblems(console.out, path, verifyFile(*file));
-        return kCannotOpen;
-    }
-    const auto file = openDecipheredFile(path, console.password, console.err);
-    if (!file) return kCannotOpen;
-    FileReport report = verifyFile(*file);
-    if (report.valid() && !report.empty) {
-        if (const ErrorCode error = verifyTables(*store, report.problems); error != kOk)
-            report.problems.push_back("reading the tables failed: " + errorText(error));
-    }
-    if (!report.valid()) {
-        printProblems(console.out, path, report);
-        return kProblems;
-    }
-    console.out << path << ": valid\n  " << summary(report) << '\n';
-    return kSuccess;
+    const std::optional<int> checked =
+        readConsistently(console, path, [&](Store& store, std::ostream& out, std::ostream& err) {
+            const auto file = openDecipheredFile(path, console.password, err);
+            if (!file) return kCannotOpen;
+            FileReport report = verifyFile(*file);
+            if (report.valid() && !report.empty) {
+                if (const ErrorCode error = verifyTables(store, report.problems); error != kOk)
+                    report.problems.push_back("reading the tables failed: " + errorText(error));
+            }
+            if (!report.valid()) {
+                printProblems(out, path, report);
+                return kProblems;
+            }
+            out << path << ": valid\n  " << summary(report) << '\n';
+            return kSuccess;
+        });
+    if (checked) return *checked;
+    std::ostringstream saidAlready;  // why the file itself cannot be opened
+    if (const auto file = openDecipheredFile(path, console.password, saidAlready))
+        printProblems(console.out, path, verifyFile(*file));
+    return kCannotOpen;
 }
 
 // ---- tables and dump --------------------------------------------------------------
 
 int runTables(Console& console, const std::string& path) {
-    const auto store = openDataFile(path, FileMode::Read, console.password, console.err);
-    if (!store) return kCannotOpen;
-    std::vector<StoredTable> tables;
-    if (!chooseTables(*store, {path, {}}, tables, console.err)) return kProblems;
-    for (const StoredTable& table : tables) {
-        console.out << table.name << "  number " << table.number;
-        if (!table.definitionReadable) {
-            console.out << "  (definition unreadable)\n";
-            continue;
+    const auto listed = [&](Store& store, std::ostream& out, std::ostream& err) {
+        std::vector<StoredTable> tables;
+        if (!chooseTables(store, {path, {}}, tables, err)) return kProblems;
+        for (const StoredTable& table : tables) {
+            out << table.name << "  number " << table.number;
+            if (!table.definitionReadable) {
+                out << "  (definition unreadable)\n";
+                continue;
+            }
+            const TableDescriptors& d = table.descriptors;
+            std::optional<Record> rows;
+            if (const ErrorCode error =
+                    store.find(statisticsKey(table.number, kRowStatistics), rows);
+                error != kOk) {
+                out << '\n';
+                err << "vtxtool: " << path << ": reading the row count of " << table.name
+                    << " failed: " << errorText(error) << '\n';
+                return kProblems;
+            }
+            const auto statistics = rows ? decodeStatistics(rows->data()) : std::nullopt;
+            out << "  record " << d.recordLength << " bytes, " << d.fields.size() << " fields, "
+                << d.memos.size() << " memos, " << d.keys.size() << " keys, "
+                << (statistics ? std::to_string(statistics->count) : "?") << " rows\n";
         }
-        const TableDescriptors& d = table.descriptors;
-        std::optional<Record> rows;
-        if (const ErrorCode error = store->find(statisticsKey(table.number, kRowStatistics), rows);
-            error != kOk) {
-            console.out << '\n';
-            console.err << "vtxtool: " << path << ": reading the row count of " << table.name
-                        << " failed: " << errorText(error) << '\n';
-            return kProblems;
-        }
-        const auto statistics = rows ? decodeStatistics(rows->data()) : std::nullopt;
-        console.out << "  record " << d.recordLength << " bytes, " << d.fields.size() << " fields, "
-                    << d.memos.size() << " memos, " << d.keys.size() << " keys, "
-                    << (statistics ? std::to_string(statistics->count) : "?") << " rows\n";
-    }
-    return kSuccess;
+        return kSuccess;
+    };
+    return readConsistently(console, path, listed).value_or(kCannotOpen);
 }
 
 int runDump(Console& console, const std::string& argument) {
     const FileArgument file = splitFileArgument(argument);
-    const auto store = openDataFile(file.path, FileMode::Read, console.password, console.err);
-    if (!store) return kCannotOpen;
-    std::vector<StoredTable> tables;
-    if (!chooseTables(*store, file, tables, console.err)) return kProblems;
-    int status = kSuccess;
-    for (const StoredTable& stored : tables) {
-        const auto table = openStoredTable(*store, stored, console.err);
-        const bool dumped =
-            table && forEachRow(
-                         *store, *table,
-                         [&](std::uint32_t record, const Row& row) {
-                             console.out << rowToJson(stored.descriptors, record, row) << '\n';
-                         },
-                         console.err);
-        if (!dumped) status = kProblems;
-    }
-    return status;
+    const auto dumped = [&](Store& store, std::ostream& out, std::ostream& err) {
+        std::vector<StoredTable> tables;
+        if (!chooseTables(store, file, tables, err)) return kProblems;
+        int status = kSuccess;
+        for (const StoredTable& stored : tables) {
+            const auto table = openStoredTable(store, stored, err);
+            const bool read = table && forEachRow(
+                                           store, *table,
+                                           [&](std::uint32_t record, const Row& row) {
+                                               out << rowToJson(stored.descriptors, record, row)
+                                                   << '\n';
+                                           },
+                                           err);
+            if (!read) status = kProblems;
+        }
+        return status;
+    };
+    return readConsistently(console, file.path, dumped).value_or(kCannotOpen);
 }
 
 // ---- stat -------------------------------------------------------------------------
@@ -177,24 +183,25 @@ void printTree(std::ostream& out, const FileReport& report) {
 }  // namespace
 
 int runStat(Console& console, const std::string& path) {
-    if (!openDataFile(path, FileMode::Read, console.password, console.err)) return kCannotOpen;
-    const auto file = openDecipheredFile(path, console.password, console.err);
-    if (!file) return kCannotOpen;
-    const FileReport report = verifyFile(*file);
-    std::ostream& out = console.out;
-    out << path << '\n';
-    if (report.empty) {
-        out << summary(report) << '\n';
-        return kSuccess;
-    }
-    printHeader(out, report);
-    printBands(out, report);
-    printTree(out, report);
-    if (report.valid()) return kSuccess;
-    const std::size_t count = report.problems.size();
-    console.err << path << ": not valid; 'vtxtool check' lists its " << count
-                << (count == 1 ? " problem\n" : " problems\n");
-    return kProblems;
+    const auto described = [&](Store&, std::ostream& out, std::ostream& err) {
+        const auto file = openDecipheredFile(path, console.password, err);
+        if (!file) return kCannotOpen;
+        const FileReport report = verifyFile(*file);
+        out << path << '\n';
+        if (report.empty) {
+            out << summary(report) << '\n';
+            return kSuccess;
+        }
+        printHeader(out, report);
+        printBands(out, report);
+        printTree(out, report);
+        if (report.valid()) return kSuccess;
+        const std::size_t count = report.problems.size();
+        err << path << ": not valid; 'vtxtool check' lists its " << count
+            << (count == 1 ? " problem\n" : " problems\n");
+        return kProblems;
+    };
+    return readConsistently(console, path, described).value_or(kCannotOpen);
 }
 
 }  // namespace vtx::tool

@@ -1,5 +1,6 @@
 // rebuild and pack: the table layer's key rebuild on one table or every table of a file;
-// pack then cuts the file at its end of data, as closing a table does.
+// pack then cuts the file at its end of data, as closing a table does. Both need the file
+// alone: they open it denying all sharing, and refuse while another program has it open.
 #include <filesystem>
 #include <ostream>
 
@@ -36,14 +37,16 @@ int rebuildTables(Console& console, Store& store, const FileArgument& file) {
 
 int runRebuild(Console& console, const std::string& argument) {
     const FileArgument file = splitFileArgument(argument);
-    const auto store = openDataFile(file.path, FileMode::Write, console.password, console.err);
+    const auto store =
+        openDataFile(file.path, FileMode::Alone, console.password, console.err, "rebuild");
     if (!store) return kCannotOpen;
     return rebuildTables(console, *store, file);
 }
 
 int runPack(Console& console, const std::string& argument) {
     const FileArgument file = splitFileArgument(argument);
-    const auto store = openDataFile(file.path, FileMode::Write, console.password, console.err);
+    const auto store =
+        openDataFile(file.path, FileMode::Alone, console.password, console.err, "pack");
     if (!store) return kCannotOpen;
     const int status = rebuildTables(console, *store, file);
     if (const ErrorCode error = store->truncateToEndOfData(); error != kOk) {

@@ -1,6 +1,13 @@
 // vtxtool: command-line tools over vtx data files: check, inspect, export and import rows,
-// rebuild keys, pack. check, stat, tables, dump and export only read a file; import,
-// rebuild and pack change it, keeping other writers out while they run.
+// rebuild keys, pack. It shares a file as the program does, so it may run while copies of
+// the program use the file:
+//
+//   check, stat, tables, dump, export   read one committed state under the reader slot of
+//                                       the header lock, sharing the file with everyone
+//   import                              shares the file and waits its turn for the writer's
+//                                       lock; its rows are committed together
+//   rebuild, pack                       need the file alone: refused while another program
+//                                       has it open
 //
 // Exit status, per command (commands.h has the table):
 //   0  done: the file is valid, every row stored, the keys rebuilt
@@ -41,8 +48,11 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
                      Arguments& arguments, int& exitStatus) {
     CLI::App* command = app.add_subcommand(name, help);
     command->add_option("file", arguments.file, fileHelp)->required();
-    const CLI::Option* option = command->add_option("--password", arguments.password,
-                                                    "the owner password of an enciphered file");
+    const CLI::Option* option = command->add_option(
+        "--password", arguments.password,
+        std::string("the owner password of an enciphered file; a command line is visible to "
+                    "every local account, so prefer ") +
+            vtx::tool::kPasswordVariable + " or the terminal prompt");
     command->callback([run, option, &arguments, &exitStatus] {
         vtx::tool::OwnerPassword password(givenPassword(*option, arguments),
                                           vtx::tool::promptOnTerminal);
@@ -57,8 +67,9 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
 int main(int argc, char** argv) {
     using namespace vtx::tool;
     CLI::App app{"vtxtool: check, inspect, export, import and maintain vtx data files"};
-    app.footer(std::string("Files with an owner password: give it with --password or in ") +
-               kPasswordVariable + "; otherwise it is asked for on the terminal.");
+    app.footer(std::string("Files with an owner password: give it in ") + kPasswordVariable +
+               ", or type it when it is asked for on the terminal. --password works too, but a "
+               "command line is visible to every local account.");
     app.require_subcommand(1);
     Arguments a;
     int exitStatus = kSuccess;

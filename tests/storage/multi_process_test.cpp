@@ -3,13 +3,19 @@
 // never sees a torn row, a half-committed add or keys out of order. Held rows, watched rows
 // and table locks keep processes apart: a timed hold or table lock gives up while another
 // process keeps the row or the table, and a watched row changed by another process is not
-// overwritten. The processes are vtx_worker (multi_process/); every wait has a deadline,
-// after which the workers are killed and the test fails.
+// overwritten. vtxtool shares the file under the same rules: its check and export read one
+// committed state while another program commits changes to two files at once, and imports
+// started together while the program has the file open each store every row once. The
+// processes are vtx_worker (multi_process/) and vtxtool; every wait has a deadline, after
+// which the processes are killed and the test fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +168,139 @@ TEST_F(MultiProcessTest, TheWalkReportsADamagedRow) {
                       m_dir.file("walk.log"));
     EXPECT_EQ(walk.waitUntil(std::chrono::steady_clock::now() + kDeadline), 1);
     EXPECT_NE(walk.log().find("row 1: checksum does not match"), std::string::npos) << walk.log();
+}
+
+// ---- vtxtool among the programs -----------------------------------------------------
+
+class VtxtoolAmongProgramsTest : public MultiProcessTest {
+protected:
+    // Runs vtxtool to its end: its exit status and what it printed.
+    std::pair<int, std::string> vtxtool(const std::vector<std::string>& arguments) {
+        ChildProcess tool(VTXTOOL_PATH, arguments, m_dir.file("vtxtool.log"));
+        const std::optional<int> status = tool.waitUntil(Clock::now() + kDeadline);
+        return {status.value_or(-1), tool.log()};
+    }
+
+    // The table in path (created unless it is m_file) with the rows 0, step, 2 * step, ...
+    // below `rows`, each with the payload "generation 0".
+    void fillFirstGeneration(const std::string& path, std::int32_t rows, std::int32_t step) {
+        test::SharedTable shared(path);
+        TableHandle& table = shared.handle;
+        if (path != m_file) {
+            ASSERT_EQ(table.create(), kOk);
+        }
+        ASSERT_EQ(table.open(), kOk);
+        ASSERT_EQ(table.stream(), kOk);
+        for (std::int32_t id = 0; id < rows; id += step) {
+            table.buffer().image = test::sharedRowImage({id, 0, id});
+            test::setSharedPayload(table.buffer(), "generation 0");
+            ASSERT_EQ(table.add(), kOk);
+        }
+        ASSERT_EQ(table.flush(), kOk);
+    }
+
+    // A CSV of the writer's rows, as export writes them.
+    std::string csvOf(const Writer& writer) {
+        const std::string path = m_dir.file("import-" + std::to_string(writer.from) + ".csv");
+        std::ofstream csv(path, std::ios::binary);
+        csv << "ID,WRITER,SERIAL,PAYLOAD,CHECKSUM\r\n";
+        for (std::int32_t serial = 0; serial < writer.count; ++serial) {
+            const test::SharedRow row{writer.from + serial, writer.from, serial};
+            csv << row.id << ',' << row.writer << ',' << row.serial << ",\""
+                << test::sharedPayload(row) << "\","
+                << static_cast<std::int32_t>(test::sharedChecksum(row)) << "\r\n";
+        }
+        return path;
+    }
+
+    // The rounds the rename worker (started first) has committed.
+    int committedRounds() const {
+        std::istringstream log(m_workers.at(0)->log());
+        int rounds = 0;
+        for (std::string line; std::getline(log, line);)
+            rounds += line == "renamed" ? 1 : 0;
+        return rounds;
+    }
+};
+
+// The payloads of the rows whose ID is a multiple of step in an export's CSV (no payload of
+// these holds a comma or a quote).
+std::set<std::string> payloadsOf(const std::string& csv, std::int32_t step) {
+    std::set<std::string> payloads;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string id, writer, serial, payload;
+        std::getline(fields, id, ',');
+        std::getline(fields, writer, ',');
+        std::getline(fields, serial, ',');
+        std::getline(fields, payload, ',');
+        if (std::stoi(id) % step == 0) payloads.insert(payload);
+    }
+    return payloads;
+}
+
+// The renamed rows are spread over every page of the first file, whose reading takes longer
+// than a round of changes, so that a reading that a commit lands in sees rows of two
+// generations.
+TEST_F(VtxtoolAmongProgramsTest, ReadsOneCommittedStateWhileAnotherProgramChangesTwoFiles) {
+    constexpr std::int32_t kRows = 20000;
+    constexpr std::int32_t kStep = 100;
+    constexpr int kRounds = 40;
+    constexpr int kReads = 10;
+    const std::string second = m_dir.file("SECOND.VTX");
+    ASSERT_NO_FATAL_FAILURE(fillFirstGeneration(m_file, kRows, 1));
+    ASSERT_NO_FATAL_FAILURE(fillFirstGeneration(second, kRows, kStep));
+
+    start("rename",
+          {"rename", "--file", m_file, "--second", second, "--rows", std::to_string(kRows),
+           "--step", std::to_string(kStep), "--rounds", std::to_string(kRounds), "--pause", "10"});
+    const auto deadline = Clock::now() + kDeadline;
+    int reads = 0;
+    for (; reads < kReads && committedRounds() < kRounds && Clock::now() < deadline; ++reads) {
+        const auto [checked, checkLog] = vtxtool({"check", m_file});
+        EXPECT_EQ(checked, 0) << checkLog;
+        EXPECT_NE(checkLog.find(m_file + ": valid\n"), std::string::npos) << checkLog;
+
+        const auto [exported, csv] = vtxtool({"export", m_file, "--csv"});
+        EXPECT_EQ(exported, 0) << csv.substr(0, 1000);
+        const std::set<std::string> payloads = payloadsOf(csv, kStep);
+        EXPECT_EQ(payloads.size(), 1u) << "rows of " << payloads.size() << " generations";
+        if (testing::Test::HasFailure()) break;
+    }
+    RecordProperty("reads", reads);
+    RecordProperty("rounds", committedRounds());
+    expectWorkersSucceed();
+}
+
+// The test process holds the table open as the program does while four imports run.
+TEST_F(VtxtoolAmongProgramsTest,
+       ImportsStartedTogetherWhileTheProgramHasTheFileOpenStoreEachRowOnce) {
+    const Writer existing{0, 1};
+    startWriter(existing);
+    expectWorkersSucceed();
+    const std::vector<Writer> imports = {{1000, 200}, {2000, 200}, {3000, 200}, {4000, 200}};
+    std::vector<std::string> csvs;
+    for (const Writer& writer : imports)
+        csvs.push_back(csvOf(writer));
+
+    test::SharedTable program(m_file);
+    ASSERT_EQ(program.handle.open(), kOk);
+    for (std::size_t i = 0; i < imports.size(); ++i)
+        m_workers.push_back(std::make_unique<ChildProcess>(
+            VTXTOOL_PATH, std::vector<std::string>{"import", m_file, "--csv", csvs[i]},
+            m_dir.file("import-" + std::to_string(i) + ".log")));
+    for (std::size_t i = 0; i < imports.size(); ++i)
+        m_names.push_back("import of " + csvs[i]);
+    expectWorkersSucceed();
+
+    std::uint32_t rows = 0;
+    EXPECT_EQ(program.handle.rowCount(rows), kOk);
+    EXPECT_EQ(rows, 801u) << "the program sees the imported rows";
+    ASSERT_EQ(program.handle.close(), kOk);
+    expectTableHolds({existing, imports[0], imports[1], imports[2], imports[3]});
 }
 
 // The test process is program B, with the shared table open and rows 0 to 9 in it; the

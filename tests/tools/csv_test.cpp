@@ -1,8 +1,10 @@
 // CSV: what needs quotes, reading back what was written, line numbers of records that span
-// lines, and the three ways a text is not CSV.
+// lines, the three ways a text is not CSV, and a stream read one record at a time.
 #include "tools/csv.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace vtx::tool {
 namespace {
@@ -69,6 +71,29 @@ TEST(Csv, RefusesMalformedTextWithTheLineOfTheFault) {
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_EQ(error.what, c.what) << c.text;
     }
+}
+
+// The records before a fault are delivered as they are read; the fault ends the reading.
+TEST(Csv, AStreamIsReadOneRecordAtATimeUpToItsFirstFault) {
+    std::istringstream in(
+        "\xEF\xBBx,y\r\n"  // the start of a byte order mark is text
+        "\"two\r\nlines\",z\r\n"
+        "bad\"quote,w\r\n"
+        "never,read\r\n");
+    CsvReader reader(in);
+    CsvRecord record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.line, 1u);
+    EXPECT_EQ(record.fields, (std::vector<std::string>{"\xEF\xBBx", "y"}));
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.line, 2u);
+    EXPECT_EQ(record.fields, (std::vector<std::string>{"two\r\nlines", "z"}));
+    EXPECT_FALSE(reader.error());
+    EXPECT_FALSE(reader.next(record));
+    ASSERT_TRUE(reader.error());
+    EXPECT_EQ(reader.error()->line, 4u);
+    EXPECT_EQ(reader.error()->what, "a quote inside an unquoted field");
+    EXPECT_FALSE(reader.next(record)) << "the fault ends the reading";
 }
 
 }  // namespace

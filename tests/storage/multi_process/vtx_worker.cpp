@@ -6,6 +6,7 @@
 //   vtx_worker hold --file F --id N --timeout S --keep MS [--change TEXT]
 //   vtx_worker lock --file F --timeout S --keep MS
 //   vtx_worker change --file F --id N --payload TEXT
+//   vtx_worker rename --file F --second G --rows N [--step S] --rounds R [--pause MS]
 //
 // Exit status: 0 when every check held, 1 at the first violation or error (described on
 // stderr), 2 for a wrong command line.
@@ -62,6 +63,17 @@ int main(int argc, char** argv) {
     changeCommand->add_option("--id", change.id, "the row's ID")->required();
     changeCommand->add_option("--payload", change.payload, "the new payload")->required();
     changeCommand->callback([&] { exitStatus = runChange(change); });
+
+    RenameOptions rename;
+    CLI::App* renameCommand =
+        app.add_subcommand("rename", "change the rows of two files together, round by round");
+    renameCommand->add_option("--file", rename.file, "the first data file")->required();
+    renameCommand->add_option("--second", rename.second, "the second data file")->required();
+    renameCommand->add_option("--rows", rename.rows, "the IDs below this are changed")->required();
+    renameCommand->add_option("--step", rename.step, "change every this-many-th ID, from 0");
+    renameCommand->add_option("--rounds", rename.rounds, "how many transactions")->required();
+    renameCommand->add_option("--pause", rename.pauseMilliseconds, "milliseconds between rounds");
+    renameCommand->callback([&] { exitStatus = runRename(rename); });
 
     try {
         app.parse(argc, argv);

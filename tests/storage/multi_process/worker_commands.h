@@ -66,4 +66,18 @@ struct ChangeOptions {
 // Reads the row with this ID, puts it back with this payload and prints "changed".
 int runChange(const ChangeOptions& options);
 
+struct RenameOptions {
+    std::string file;
+    std::string second;  // another file holding the shared table
+    std::int32_t rows = 0;
+    std::int32_t step = 1;
+    int rounds = 0;
+    int pauseMilliseconds = 0;  // between rounds, when other programs get their turn
+};
+
+// Each round, one multi-file transaction gives the rows with IDs 0, step, 2 * step, ... below
+// rows of both files the payload "generation N" (N the round, from 1); prints "renamed" after
+// each commit.
+int runRename(const RenameOptions& options);
+
 }  // namespace vtx::worker
