@@ -40,6 +40,7 @@ ErrorCode Store::open(std::unique_ptr<FileIo> file, StoreOptions options,
         opened->checkHeader(internal::kDescentHeaderCheck);
         check(opened->holdsItsPages(), internal::kShortRead);
     });
+    if (error == kFileIsAlreadyLocked) return error;
     if (error != kOk) return kInvalidDataFile;
     opened->m_headerChecked = false;
     if (opened->releaseHeaderLock() != kOk) return kInvalidDataFile;

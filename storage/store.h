@@ -94,12 +94,16 @@ struct StoreOptions {
     std::function<RecoveryDecision(Store&)> transactionUnfinished;
     // Whose clock the waits for the header lock run on.
     Env* env = &systemEnv();
+    // How long an operation waits at most for the header lock, opening included (then 32);
+    // none: as long as it takes. A limit given to beginWrite() or a transaction counts instead.
+    std::optional<LockClock::duration> lockLimit;
 };
 
 class Store : private PageMover {
 public:
     // Opens the store over a file; fails with 36 when the header is short or unsigned, or
-    // when the file is cut short of the pages the header describes.
+    // when the file is cut short of the pages the header describes, and with 32 when the
+    // header lock was not granted within the options' lock limit.
     static ErrorCode open(std::unique_ptr<FileIo> file, StoreOptions options,
                           std::unique_ptr<Store>& store);
     ~Store() override;

@@ -18,7 +18,8 @@ namespace vtx {
 void Store::lockHeaderForOperation() {
     if (m_options.headerLocking != HeaderLocking::EveryOperation) return;
     const auto kind = m_readPhase ? HeaderLock::Kind::ReaderSlot : HeaderLock::Kind::Writer;
-    if (const ErrorCode error = m_headerLock.take(kind, m_lockLimit); error != kOk)
+    const auto limit = m_lockLimit ? m_lockLimit : m_options.lockLimit;
+    if (const ErrorCode error = m_headerLock.take(kind, limit); error != kOk)
         throw LockFailure{error};
 }
 

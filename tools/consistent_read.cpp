@@ -39,7 +39,11 @@ std::optional<int> readConsistently(Console& console, const std::string& path,
         if (!store) return std::nullopt;
         std::ostringstream out, err;
         if (const ErrorCode error = store->beginRead(); error != kOk) {
-            console.err << "vtxtool: " << path << ": cannot be read: " << errorText(error) << '\n';
+            if (error == kFileIsAlreadyLocked)
+                sayInUse(console.err, path);
+            else
+                console.err << "vtxtool: " << path << ": cannot be read: " << errorText(error)
+                            << '\n';
             return kCannotOpen;
         }
         const std::uint32_t changeCount = store->header().changeCount;

@@ -6,11 +6,8 @@
 #include <cerrno>
 #include <ostream>
 #include <system_error>
-#include <tuple>
 
-#include "storage/block_file.h"
 #include "storage/ciphered_file.h"
-#include "storage/header_lock.h"
 #include "storage/record_keys.h"
 #include "storage/transaction_recovery.h"
 #include "text/ascii.h"
@@ -49,26 +46,6 @@ std::unique_ptr<FileIo> openFile(const std::string& path, FileMode mode, std::st
     return nullptr;
 }
 
-// Opening the store reads the header under a reader slot, which waits for as long as
-// another program keeps the writer's lock. A command that changes the file waits for that
-// turn itself, a bounded time, on a descriptor of its own: false, said in words, when the
-// other program keeps the lock throughout. Another program may take the lock again before
-// the store opens; the open then waits for that program's operation as the program would.
-bool waitForReadingTurn(const std::string& path, std::ostream& err) {
-    std::unique_ptr<FileIo> probe;
-    const OpenRequest request{.path = path, .access = Access::ReadOnly};
-    if (systemEnv().openFile(request, probe) != 0) return true;  // the store's open says why
-    BlockFile file(std::move(probe));
-    HeaderLock lock(file, systemEnv());
-    if (lock.take(HeaderLock::Kind::ReaderSlot, kLockWait * kLockTurns) == kFileIsAlreadyLocked) {
-        sayInUse(err, path);
-        return false;
-    }
-    // The descriptor is closed right after, which gives up whatever it holds.
-    std::ignore = lock.release();
-    return true;
-}
-
 // Why the recovery decision refused the file, when it did.
 struct Refusal {
     bool refused = false;
@@ -88,13 +65,14 @@ Attempt openStore(const std::string& path, FileMode mode, std::string_view comma
                   std::string_view ownerPassword, std::ostream& err) {
     Attempt attempt;
     auto file = openFile(path, mode, command, err);
-    if (!file || (mode == FileMode::Write && !waitForReadingTurn(path, err))) return attempt;
+    if (!file) return attempt;
     attempt.fileOpened = true;
     StoreOptions options;
     options.shared = mode != FileMode::Alone;
     options.headerLocking =
         mode == FileMode::Alone ? HeaderLocking::None : HeaderLocking::EveryOperation;
     options.readOnly = mode == FileMode::Read;
+    options.lockLimit = kLockPatience;
     options.ownerPassword = std::string(ownerPassword);
     options.transactionUnfinished = [path, refusal = attempt.refusal](Store& store) {
         const RecoveryDecision decision =
@@ -112,6 +90,10 @@ bool refusedByRecovery(const Attempt& attempt) {
 
 std::unique_ptr<Store> report(const std::string& path, Attempt attempt, std::ostream& err) {
     if (attempt.store || !attempt.fileOpened) return std::move(attempt.store);
+    if (attempt.error == kFileIsAlreadyLocked) {
+        sayInUse(err, path);
+        return nullptr;
+    }
     err << "vtxtool: cannot open " << path << ": ";
     if (refusedByRecovery(attempt))
         err << "an interrupted change awaits recovery: " << attempt.refusal->why << '\n';

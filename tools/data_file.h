@@ -38,10 +38,10 @@ enum class FileMode {
     Alone,  // read and write, deny all: no other program may have the file open
 };
 
-// How long a command that changes a shared file waits for a program that keeps the file
-// locked: turns of kLockWait, kLockTurns of them, before it gives up (sayInUse).
-inline constexpr auto kLockWait = std::chrono::seconds(2);
-inline constexpr int kLockTurns = 5;
+// How long a command waits at most for its turn at a shared file that other programs keep
+// locked, for each operation that opens, reads or changes it, before it gives up (32, said
+// with sayInUse).
+inline constexpr auto kLockPatience = std::chrono::seconds(10);
 
 // For FileMode::Alone, `command` names the command that needs the file alone.
 std::unique_ptr<Store> openDataFile(const std::string& path, FileMode mode, OwnerPassword& password,

@@ -119,11 +119,9 @@ bool matchColumns(const CsvRecord& header, const std::vector<TextColumn>& column
     return true;
 }
 
-// The writer's lock, waited for in turns while other programs change the file.
+// The writer's lock, waited for while other programs use the file (kLockPatience at most).
 bool takeWritersLock(Store& store, const std::string& path, std::ostream& err) {
-    ErrorCode error = kFileIsAlreadyLocked;
-    for (int turn = 0; turn < kLockTurns && error == kFileIsAlreadyLocked; ++turn)
-        error = store.beginWrite(kLockWait);
+    const ErrorCode error = store.beginWrite();
     if (error == kOk) return true;
     if (error == kFileIsAlreadyLocked)
         sayInUse(err, path);
