@@ -3,6 +3,7 @@
 #include "tests/runtime/window_system_contract.h"
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +13,10 @@ namespace rt::contract {
 
 std::string backendName(const testing::TestParamInfo<const Backend*>& info) {
     return info.param->name;
+}
+
+void PrintTo(const Backend* backend, std::ostream* out) {
+    *out << backend->name;
 }
 
 WindowSystemContract::WindowSystemContract() : m_driver(GetParam()->make()) {}

@@ -80,8 +80,9 @@ struct Backend {
     std::function<std::unique_ptr<WindowSystemDriver>()> make;
 };
 
-// The test's name suffix: the back end's name.
+// The test's name suffix, and the parameter in test listings: the back end's name.
 std::string backendName(const testing::TestParamInfo<const Backend*>& info);
+void PrintTo(const Backend* backend, std::ostream* out);
 
 // A fresh window system for each test. Windows opened here are opened straight on the system,
 // outside any procedure, each with its own event queue.
