@@ -18,6 +18,16 @@
 // inch per dialog unit (a letter page of 8500 x 11000 is 425 x 550), {0, 0} for any other file.
 // A spin holds a number within its range: a number typed beyond it, or text that is no number,
 // stays shown, is written nowhere and gives Rejected.
+//
+// The class spreads over three files:
+//   headless_window.cpp           its life, looking controls up, the WindowPeer operations
+//                                 (values, focus, tabs, state, geometry, timer, alert keys) and
+//                                 its destruction with the windows it owns
+//   headless_window_input.cpp     the script side that plays the user: typing, buttons, keys,
+//                                 the mouse, highlights, tabs, the close box and resizing
+//   headless_window_run_time.cpp  what the procedure changes while it runs: run-time controls,
+//                                 images, scroll bars, status sections, spin ranges and the
+//                                 minimum width
 #pragma once
 
 #include <memory>

@@ -17,6 +17,15 @@
 //  - Once the widgets were destroyed from outside (the frame closed), every operation is a
 //    no-op, contents() answers an empty text and the procedure's accept() ends.
 //  - An unknown field number throws std::invalid_argument, as in the headless window.
+//
+// The class spreads over three files:
+//   qt_window.cpp        its life, looking controls up, the WindowPeer operations (values,
+//                        focus, state, geometry, tabs, timer, alert keys, run-time controls,
+//                        images, status bar, minimum width) and blocking by what it owns
+//   qt_window_build.cpp  the widgets built from the description: frame, subwindow or dialog,
+//                        menus, status bar and controls, and the window's first place
+//   qt_window_input.cpp  the user's input turned into events: focus, typed text written back,
+//                        keys, the mouse, the default button and standard actions
 #pragma once
 
 #include <QEvent>

@@ -1,5 +1,7 @@
 // The system clipboard through the Qt window system: a secret carries the hint that keeps it
-// out of clipboard managers' history, a plain text does not, and an empty text empties it.
+// out of clipboard managers' history, a plain text does not, and an empty text empties it; other
+// programs' characters that Windows-1252 lacks are left out. What the program reads back is the
+// contract's (window_system_contract.h).
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -20,17 +22,13 @@ TEST(QtClipboard, ASecretIsMarkedForClipboardManagers) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(hint), QByteArray("secret"));
     EXPECT_EQ(data->text(), QString::fromUtf8("s3cr\u00e9t"));
-    EXPECT_TRUE(system.clipboardHoldsSecret());
-    EXPECT_EQ(system.clipboardText(), "s3cr\xe9t");
 
     system.setClipboardText("user name");
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(hint));
-    EXPECT_FALSE(system.clipboardHoldsSecret());
 
     system.setClipboardText("s3cret", ClipboardContent::Secret);
     system.setClipboardText("", ClipboardContent::Secret);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
-    EXPECT_FALSE(system.clipboardHoldsSecret());
 }
 
 // Characters Windows-1252 lacks cannot reach the program's text: they are left out, never

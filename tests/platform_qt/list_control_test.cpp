@@ -1,6 +1,7 @@
-// The list control: columns from the format string, the page-loaded mode that reports
-// scrolling and typed keys as events instead of acting on them, and a procedure that drives
-// the list through its window.
+// The list control as a widget: columns from the format string, the widths the user drags, the
+// page-loaded mode that reports scrolling instead of acting on it, and the keys that move the
+// highlight or belong to the menus. The list's rules, its highlight, double clicks, the typed
+// keys it reports and a procedure driving it are the contract's (window_system_contract.h).
 #include "platform/qt/list_control.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
-#include <stdexcept>
 
-#include "platform/qt/qt_runtime_host.h"
 #include "qt_test_support.h"
-#include "runtime/key_codes.h"
-#include "runtime/runtime.h"
-#include "runtime/window.h"
 
 namespace rt::qt::test {
 namespace {
@@ -127,7 +123,7 @@ TEST_F(ListControlTest, ScrollingIsReportedAndTheListStaysWhereItIs) {
     }
 }
 
-TEST_F(ListControlTest, MovingTheHighlightWritesTheChoiceAndPostsNewSelection) {
+TEST_F(ListControlTest, TheDownKeyMovesTheHighlightWithinThePage) {
     EXPECT_EQ(m_list->selectedLine(), 2);  // shown from the bound variable
     QTest::keyClick(&m_list->view(), Qt::Key_Down);
     EXPECT_EQ(m_window->take(), (std::vector<Event>{{EventKind::NewSelection, List}}));
@@ -135,112 +131,10 @@ TEST_F(ListControlTest, MovingTheHighlightWritesTheChoiceAndPostsNewSelection) {
     EXPECT_EQ(m_window->peer().contents(List), "3");
 }
 
-TEST_F(ListControlTest, ADoubleClickOnARowAcceptsTheList) {
-    QWidget* rows = m_list->view().viewport();
-    doubleClick(rows, m_list->view().visualItemRect(m_list->view().topLevelItem(0)).center());
-    EXPECT_EQ(m_window->take(),
-              (std::vector<Event>{{EventKind::NewSelection, List}, {EventKind::Accepted, List}}));
-    EXPECT_EQ(m_system.keyCode(), key::MouseLeftDouble);
-    EXPECT_EQ(m_choice, 1);
-
-    // Below the rows there is nothing to accept.
-    doubleClick(rows, QPoint(10, rows->height() - 2));
-    EXPECT_TRUE(m_window->take().empty());
-}
-
-TEST_F(ListControlTest, TypedKeysFromTheDigitsUpAreAlertKeysForTheLocator) {
-    struct Case {
-        const char* what;
-        std::function<void(QWidget*)> press;
-        int expected;  // the key code reported; 0 for none
-    };
-    const Case cases[] = {
-        {"m", [](QWidget* w) { QTest::keyClick(w, Qt::Key_M); }, 'm'},
-        {"! (Shift+1)", [](QWidget* w) { QTest::keyClick(w, '!'); }, '!'},
-        {"F1", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F1); }, 0x170},
-        {"space", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, 0},
-        {"Ctrl+M", [](QWidget* w) { QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier); }, 0},
-        {"Alt+M", [](QWidget* w) { QTest::keyClick(w, Qt::Key_M, Qt::AltModifier); }, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.press(&m_list->view());
-        const std::vector<Event> alerts = m_window->take(EventKind::AlertKey);
-        std::vector<Event> expected;
-        if (c.expected) expected.push_back({EventKind::AlertKey, List, c.expected});
-        EXPECT_EQ(alerts, expected);
-    }
-}
-
-// Through rt::Window: fills a page when the window opens, logs the user's highlight (and
-// whether the right button moved it) and typed characters, and on Close closes the window and
-// tries its list once more.
-constexpr int Close = 2;
-using Log = std::vector<std::string>;
-
-Task<void> Browse(ThreadContext& ctx, Log* log) {
-    ControlDescription rows = at(control(ControlKind::List, List), 4, 4, 190, 70);
-    rows.format = "80L(2)|M~Service~@s30@";
-    rows.pageLoaded = true;
-    Window win(ctx,
-               window({rows, at(control(ControlKind::Button, Close, "Close"), 4, 80, 40, 14)}));
-    while (Event ev = co_await win.accept()) {
-        ListPeer& list = win.list(List);
-        if (ev.kind == EventKind::OpenWindow) {
-            std::vector<ListPeer::Row> page;
-            for (int row = 1; row <= list.visibleRows(); ++row)
-                page.push_back({"Service " + std::to_string(row)});
-            list.setRows(page);
-            list.setSelectedLine(2);
-            list.setScrollBarShown(true);
-            list.setThumb(-5);
-            log->push_back(list.setFormat("80Q") ? "took a bad format" : "kept " + list.format());
-        } else if (ev.kind == EventKind::NewSelection) {
-            const bool right = ctx.windows().keyCode() == key::MouseRight;
-            log->push_back("line " + std::to_string(list.selectedLine()) + (right ? " right" : ""));
-        } else if (ev.kind == EventKind::AlertKey) {
-            log->push_back(std::string("key ") + ev.character());
-        } else if (ev.kind == EventKind::Accepted && ev.field == Close) {
-            win.close();
-            win.list(List).setRows({{"late"}});
-            log->push_back("closed: rows " + std::to_string(win.list(List).rowCount()));
-        }
-    }
-}
-
-TEST(ListProcedureTest, AProcedureDrivesAQtListThroughItsWindow) {
-    QtWindowSystem system;
-    Runtime runtime(system);
-    system.drive(runtime.scheduler());
-    Log log;
-    runtime.start([&log](ThreadContext& ctx) { return Browse(ctx, &log); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty(); }, 2000));
-    QtWindow& win = *system.find("TEST$WINDOW");
-    ListControl& list = win.list(List);
-    EXPECT_EQ(log, Log{"kept 80L(2)|M~Service~@s30@"});
-    EXPECT_GE(list.visibleRows(), 3);
-    EXPECT_EQ(list.rowCount(), list.visibleRows());
-    EXPECT_EQ(list.view().topLevelItem(1)->text(0), "Service 2");
-    EXPECT_EQ(list.selectedLine(), 2);
-    EXPECT_TRUE(list.scrollBarShown());
-    EXPECT_EQ(list.thumb(), 0);  // clamped
-    EXPECT_THROW(win.list(Close), std::invalid_argument);
-
-    // The procedure reads the list and the key code when it runs: each input waits for it.
-    log.clear();
-    auto handled = [&log](std::size_t count) {
-        return QTest::qWaitFor([&] { return log.size() == count; }, 2000);
-    };
-    QTest::keyClick(&list.view(), Qt::Key_Down);
-    ASSERT_TRUE(handled(1));
-    QTest::keyClick(&list.view(), 'S');
-    ASSERT_TRUE(handled(2));
-    QTest::mouseClick(list.view().viewport(), Qt::RightButton, {},
-                      list.view().visualItemRect(list.view().topLevelItem(0)).center());
-    ASSERT_TRUE(handled(3));
-    QTest::mouseClick(win.widget(Close), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));
-    EXPECT_EQ(log, (Log{"line 3", "key S", "line 1 right", "closed: rows 0"}));
+// Keys pressed with Alt belong to the menus: the list reports none of them to the locator.
+TEST_F(ListControlTest, KeysPressedWithAltAreNoAlertKeys) {
+    QTest::keyClick(&m_list->view(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(m_window->take(EventKind::AlertKey).empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// A procedure coroutine driven by the Qt window system: it runs from the event loop, gets
-// its window's events in order, awaits a message box, and ends when its window closes.
+// A procedure coroutine driven by the Qt window system: it runs only from the event loop, the
+// host runs the first procedure until it returns, and a failing procedure ends the program
+// through the runtime error box. Message boxes and the events a procedure gets are the
+// contract's (window_system_contract.h).
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -17,59 +19,37 @@
 namespace rt::qt::test {
 namespace {
 
-constexpr int Ask = 1;
-constexpr int Close = 2;
 using Log = std::vector<std::string>;
 
-// Logs the events it handles: OpenWindow, each Accepted with the answer of the box that Ask
-// shows, and the end of its loop.
-Task<void> Dialog(ThreadContext& ctx, Log* log) {
-    Window win(ctx, window({at(control(ControlKind::Button, Ask, "&Ask"), 10, 10, 40, 14),
-                            at(control(ControlKind::Button, Close, "&Close"), 60, 10, 40, 14)}));
+// Logs its first event and the end of its loop, which the close box ends.
+Task<void> Opens(ThreadContext& ctx, Log* log) {
+    Window win(ctx, window({}));
     while (Event ev = co_await win.accept()) {
         if (ev.kind == EventKind::OpenWindow) log->push_back("open");
-        if (ev.kind != EventKind::Accepted) continue;
-        log->push_back("accepted " + std::to_string(ev.field));
-        if (ev.field == Close) break;
-        MessageBox box;
-        box.text = "Sure?";
-        box.buttons = button::Yes | button::No;
-        const int answer = co_await ctx.message(box);
-        log->push_back("answer " + std::to_string(answer));
+        if (ev.kind == EventKind::CloseWindow) break;
     }
     log->push_back("end");
+}
+
+TEST(ProcedureQtTest, AProcedureRunsOnlyFromTheEventLoop) {
+    QtWindowSystem system;
+    Runtime runtime(system);
+    system.drive(runtime.scheduler());
+    Log log;
+    runtime.start([&log](ThreadContext& ctx) { return Opens(ctx, &log); });
+    EXPECT_TRUE(log.empty());  // nothing runs before the event loop does
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty(); }, 2000));
+    system.find("TEST$WINDOW")->topWidget()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));
+    EXPECT_EQ(log, (Log{"open", "end"}));
+    EXPECT_EQ(system.find("TEST$WINDOW"), nullptr);
 }
 
 QMessageBox* shownMessageBox() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) return box;
     return nullptr;
-}
-
-TEST(ProcedureQtTest, AProcedureRunsFromTheEventLoopAndReceivesClicks) {
-    QtWindowSystem system;
-    Runtime runtime(system);
-    system.drive(runtime.scheduler());
-    Log log;
-    runtime.start([&log](ThreadContext& ctx) { return Dialog(ctx, &log); });
-    EXPECT_TRUE(log.empty());  // nothing runs before the event loop does
-
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return system.find("TEST$WINDOW") != nullptr && !log.empty(); }, 2000));
-    QtWindow* win = system.find("TEST$WINDOW");
-    QTest::mouseClick(win->widget(Ask), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownMessageBox() != nullptr; }, 2000));
-    // The procedure waits for the box, which blocks its window until it is answered; the
-    // event loop goes on.
-    EXPECT_FALSE(win->widget(Ask)->isEnabled());
-    QTest::mouseClick(shownMessageBox()->button(QMessageBox::Yes), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 3; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->widget(Ask)->isEnabled(); }, 2000));
-
-    QTest::mouseClick(win->widget(Close), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runtime.threadCount() == 0; }, 2000));
-    EXPECT_EQ(log, (Log{"open", "accepted 1", "answer 2", "accepted 2", "end"}));
-    EXPECT_EQ(system.find("TEST$WINDOW"), nullptr);
 }
 
 // Closes its own window at once, or fails instead.

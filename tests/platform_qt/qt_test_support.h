@@ -1,12 +1,12 @@
-// Helpers of the Qt window tests: control descriptions, a window opened straight on the window
-// system with its event queue, and the events it has queued.
+// Helpers of the Qt window tests: the window descriptions' builders, typing and double clicks
+// as Qt delivers them, a window opened straight on the window system with its event queue, and
+// the events it has queued.
 #pragma once
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,57 +15,15 @@
 #include "platform/qt/qt_window_system.h"
 #include "runtime/event_queue.h"
 #include "runtime/scheduler.h"
-
-namespace rt {
-
-// An event in a failure message: its kind's number, field and key code.
-inline void PrintTo(const Event& event, std::ostream* out) {
-    *out << "{kind " << static_cast<int>(event.kind) << ", field " << event.field << ", key "
-         << event.key << "}";
-}
-
-}  // namespace rt
+#include "tests/runtime/window_builders.h"
 
 namespace rt::qt::test {
 
-inline ControlDescription control(ControlKind kind, int field, std::string text = {}) {
-    ControlDescription described;
-    described.kind = kind;
-    described.field = field;
-    described.text = std::move(text);
-    return described;
-}
-
-inline ControlDescription at(ControlDescription described, int x, int y, int width, int height) {
-    described.x = x;
-    described.y = y;
-    described.width = width;
-    described.height = height;
-    return described;
-}
-
-inline ControlDescription in(ControlDescription described, int parent) {
-    described.parent = parent;
-    return described;
-}
-
-inline ControlDescription boundTo(ControlDescription described, std::string picture = {}) {
-    described.variable = "value";
-    described.picture = std::move(picture);
-    return described;
-}
-
-inline WindowDescription window(std::vector<ControlDescription> controls) {
-    WindowDescription described;
-    described.label = "TEST$WINDOW";
-    described.title = "Test";
-    described.width = 200;
-    described.height = 100;
-    described.font = {"MS Sans Serif", 8, 400, std::nullopt};
-    described.systemMenu = true;
-    described.controls = std::move(controls);
-    return described;
-}
+using rt::test::at;
+using rt::test::boundTo;
+using rt::test::control;
+using rt::test::in;
+using rt::test::window;
 
 // Types text into a widget one character at a time, including characters QTest cannot send.
 inline void type(QWidget* widget, const QString& text) {

@@ -1,5 +1,7 @@
 // A window description as real widgets: dialog-unit geometry, Enter and the default button,
-// prompt hot keys, refused typing, read-only controls, the close box and modality to the owner.
+// prompt hot keys, refused typing, read-only controls and the widgets of tabs. What every window
+// system does (variables, focus, the close box, modality, timers) is the contract's
+// (window_system_contract.h).
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -152,11 +154,6 @@ TEST_F(QtWindowTest, APromptsHotKeyFocusesTheControlAfterIt) {
     QTest::keyClick(top, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), win.peer().widget(Entry));
     EXPECT_EQ(win.take(EventKind::Selected), (std::vector<Event>{{EventKind::Selected, Entry}}));
-
-    // Selecting the prompt selects the entry too.
-    win.peer().widget(Ok)->setFocus();
-    win.peer().select(Prompt);
-    EXPECT_EQ(win.peer().focus(), Entry);
 }
 
 // The password form's paste and copy buttons are left out of the Tab order: Tab goes from
@@ -239,55 +236,6 @@ TEST_F(QtWindowTest, TypedWindows1252TextReachesTheVariableAsBytes) {
               "5 caf\xe9");
 }
 
-TEST_F(QtWindowTest, TheCloseBoxAsksTheProcedureAndAnOwnedWindowBlocksOnlyItsOwner) {
-    OpenWindow owner(m_system, m_scheduler, form());
-    OpenWindow other(m_system, m_scheduler, form());
-    auto child = std::make_unique<OpenWindow>(m_system, m_scheduler, form(), std::vector<Binding>{},
-                                              &owner.peer());
-    owner.take();
-    EXPECT_FALSE(owner.peer().client()->isEnabled());
-    EXPECT_TRUE(other.peer().client()->isEnabled());
-    EXPECT_TRUE(owner.peer().enabled(Ok));  // the control's own state is untouched
-
-    owner.peer().topWidget()->close();  // refused while blocked
-    EXPECT_TRUE(owner.take(EventKind::CloseWindow).empty());
-    child.reset();
-    EXPECT_TRUE(owner.peer().client()->isEnabled());
-    owner.peer().topWidget()->close();
-    EXPECT_EQ(owner.take(EventKind::CloseWindow).size(), 1u);
-    EXPECT_TRUE(owner.peer().topWidget()->isVisible());
-}
-
-TEST_F(QtWindowTest, BoundControlsShowTheirVariablesThroughTheirPictures) {
-    struct Case {
-        ControlKind kind;
-        const char* picture;
-        std::string value;
-        std::string shown;  // contents() after display
-    };
-    const Case cases[] = {
-        {ControlKind::Entry, "@s3", "abcdef", "abc"},
-        {ControlKind::String, "@n5", "1234", "1,234"},
-        {ControlKind::String, "@n_6", "1234", "  1234"},
-        {ControlKind::String, "", "na\xefve", "na\xefve"},
-        {ControlKind::Spin, "", "7", "7"},
-        {ControlKind::Progress, "", "40", "40"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value + " through " + c.picture);
-        ControlDescription described = at(boundTo(control(c.kind, 1), c.picture), 0, 0, 60, 12);
-        described.high = 10;
-        std::string value = c.value;
-        OpenWindow win(m_system, m_scheduler, window({described}), {bind(value)});
-        EXPECT_EQ(win.peer().contents(1), c.shown);
-        win.peer().change(1, "5");
-        EXPECT_EQ(value, "5");
-        EXPECT_EQ(win.peer().contents(1), c.kind == ControlKind::String && *c.picture
-                                              ? std::string(c.shown.size() - 1, ' ') + "5"
-                                              : "5");
-    }
-}
-
 TEST_F(QtWindowTest, ATabShowsOnlyItsOwnControlsAndChangingTabsIsReported) {
     constexpr int Sheet = 1, First = 2, Second = 3;
     std::int32_t tab = 1;
@@ -336,17 +284,6 @@ TEST_F(QtWindowTest, ControlsLyingOnASheetOrGroupDescribedAfterThemStayOnTop) {
         EXPECT_TRUE(top == win.peer().widget(field) || win.peer().widget(field)->isAncestorOf(top))
             << field;
     }
-}
-
-TEST_F(QtWindowTest, TimerTicksWhileTheProcedureIsBusyCollapseIntoOne) {
-    WindowDescription described = window({});
-    described.timer = 1;
-    OpenWindow win(m_system, m_scheduler, described);
-    QTest::qWait(60);
-    EXPECT_EQ(win.take(EventKind::Timer).size(), 1u);
-    win.peer().setTimer(0);
-    QTest::qWait(30);
-    EXPECT_TRUE(win.take(EventKind::Timer).empty());
 }
 
 }  // namespace

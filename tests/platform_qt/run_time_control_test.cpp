@@ -1,6 +1,7 @@
-// Controls made at run time on Qt (the report preview's page cells), spins that report a number
-// typed beyond their range, and the preview's window: its tool bar above the client area, its
-// icons, its maximised place in the frame.
+// Controls made at run time on Qt (the report preview's page cells) as widgets, spins ended by
+// Enter, and the preview's window: its tool bar above the client area, its icons, its maximised
+// place in the frame. Where run-time controls lie, their alert keys and a spin left with a number
+// beyond its range are the contract's (window_system_contract.h).
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -53,11 +54,11 @@ protected:
     OpenWindow m_window;
 };
 
-TEST_F(RunTimeControlTest, ControlsAreMadeWhereTheirDescriptionSaysAndDestroyed) {
+// A run-time box shows its colours, an image its cursor; hiding shows and hides the widget, and
+// destroying one takes its widget away.
+TEST_F(RunTimeControlTest, RunTimeControlsShowTheirColoursCursorAndVisibility) {
     peer().createControl(cellBox());
     peer().createControl(cellImage());
-    EXPECT_EQ(peer().geometry(Box), (Rect{1, 1, 50, 64}));
-    EXPECT_EQ(peer().geometry(Image), (Rect{1, 1, 50, 64}));
     EXPECT_TRUE(peer().widget(Image)->isVisible());
     EXPECT_EQ(peer().widget(Box)->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(peer().widget(Box)->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -72,26 +73,14 @@ TEST_F(RunTimeControlTest, ControlsAreMadeWhereTheirDescriptionSaysAndDestroyed)
     EXPECT_EQ(peer().client()->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).size(),
               1)
         << "only the image is left";
-    peer().createControl(cellBox());  // a destroyed field is free again
-    EXPECT_EQ(peer().geometry(Box), (Rect{1, 1, 50, 64}));
-
-    for (int field : {0, 999, Entry})
-        EXPECT_THROW(peer().destroyControl(field), std::invalid_argument) << field;
-    EXPECT_THROW(peer().createControl(cellImage()), std::invalid_argument) << "taken";
-    EXPECT_THROW(peer().createControl(control(ControlKind::Box, Entry)), std::invalid_argument);
 }
 
-TEST_F(RunTimeControlTest, ALeftClickOnARunTimeImageIsItsAlertKey) {
+// An image's scroll bars scroll it; a click on them is no click on the image.
+TEST_F(RunTimeControlTest, ARunTimeImagesScrollBarsScrollItAndAreNoClickOnIt) {
     peer().createControl(cellImage());
     m_window.take();
     auto* image = qobject_cast<ImageControl*>(peer().widget(Image));
     ASSERT_NE(image, nullptr);
-    QTest::mouseClick(image->widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(m_window.take(EventKind::AlertKey),
-              (std::vector<Event>{{EventKind::AlertKey, Image, key::MouseLeft}}));
-    EXPECT_EQ(m_system.keyCode(), key::MouseLeft);
-
-    // Its scroll bars scroll it.
     image->setScrollBars(false, true);
     image->setShownSize(image->size() * 3);
     QApplication::processEvents();
@@ -111,9 +100,11 @@ TEST(BuiltInIconTest, EveryNamedIconIsDrawn) {
     EXPECT_TRUE(builtInIcon("MISSING.ICO").isNull());
 }
 
-// A number beyond the range is reported and written nowhere, whether the user leaves the spin
-// or presses Enter; one in range is the spin's value as before.
-TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
+// Enter ends the typing into a spin: a number beyond the range is reported and written nowhere,
+// and Enter goes no further; one in range is the spin's value and Enter presses the default
+// button. The spin reports a first digit in range at once, and takes no more digits than its
+// picture holds. (Leaving the spin is the contract's, window_system_contract.h.)
+TEST(QtSpinTest, EnterEndsTheTypingIntoASpin) {
     Scheduler scheduler;
     QtWindowSystem system;
     ControlDescription spin = boundTo(at(control(ControlKind::Spin, Spin), 4, 4, 30, 12), "@N2");
@@ -133,17 +124,13 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
     struct Case {
         const char* typed;
         const char* shown;  // the text as typed: two digits at most
-        bool enter;         // else the user leaves the spin; Enter presses the default button
         std::vector<EventKind> expected;
         std::int32_t value;
     };
-    // A first digit in range is a new selection at once.
     const Case cases[] = {
-        {"99", "99", true, {EventKind::NewSelection, EventKind::Rejected}, 3},
-        {"0", "0", false, {EventKind::Rejected}, 3},
-        {"123", "12", true, {EventKind::NewSelection, EventKind::Rejected}, 3},
-        {"7", "7", false, {EventKind::NewSelection, EventKind::Accepted}, 7},
-        {"8", "8", true, {EventKind::NewSelection, EventKind::Accepted}, 8},
+        {"99", "99", {EventKind::NewSelection, EventKind::Rejected}, 3},
+        {"123", "12", {EventKind::NewSelection, EventKind::Rejected}, 3},
+        {"8", "8", {EventKind::NewSelection, EventKind::Accepted}, 8},
     };
     for (const Case& c : cases) {
         win.peer().change(Spin, "3");
@@ -153,17 +140,14 @@ TEST(QtSpinTest, ANumberTypedBeyondTheRangeIsRejected) {
         win.take();
         QTest::keyClicks(box, c.typed);
         EXPECT_EQ(box->text(), c.shown);
-        if (c.enter)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            win.peer().select(Entry);
+        QTest::keyClick(box, Qt::Key_Return);
         std::vector<EventKind> kinds;
         bool pressed = false;
         for (const Event& e : win.take()) {
             if (e.field == Spin && e.kind != EventKind::Selected) kinds.push_back(e.kind);
             pressed = pressed || (e.field == Ok && e.kind == EventKind::Accepted);
         }
-        EXPECT_EQ(pressed, c.enter && c.value != 3) << c.typed << ": the default button";
+        EXPECT_EQ(pressed, c.value != 3) << c.typed << ": the default button";
         EXPECT_EQ(kinds, c.expected) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
         // A refused number stays the spin's contents for the procedure until it shows the spin.

@@ -1,12 +1,11 @@
-// What a procedure changes in a headless window while it runs: controls made and destroyed at
-// run time with their own alert keys, images that load page image files, status sections, spins
-// that refuse numbers beyond their range, the minimum width, and the menus, hot keys and close
-// buttons the report preview's windows use.
+// What a procedure changes in a headless window while it runs, beyond the contract that every
+// window system keeps (window_system_contract.h): run-time controls as described and with only
+// their own alert keys, images that load page image files, spins that refuse text that is no
+// number, and the menus, hot keys and close buttons the report preview's windows use.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,15 +16,10 @@
 #include "runtime/event_queue.h"
 #include "runtime/key_codes.h"
 #include "runtime/scheduler.h"
+#include "tests/runtime/window_builders.h"
 #include "tests/support/temp_dir.h"
 
 namespace rt {
-
-static void PrintTo(const Event& event, std::ostream* out) {
-    *out << "{kind " << static_cast<int>(event.kind) << ", field " << event.field << ", key "
-         << event.key << "}";
-}
-
 namespace {
 
 using headless::HeadlessWindow;
@@ -104,40 +98,25 @@ protected:
     std::unique_ptr<WindowPeer> m_peer;
 };
 
-TEST_F(HeadlessRunTimeTest, ControlsAreMadeWhereDescribedAndDestroyedWithTheirAlertKeys) {
+// The window keeps a run-time control's description for inspection; a control made again in a
+// destroyed control's field has only its own alert keys.
+TEST_F(HeadlessRunTimeTest, ARunTimeControlIsKeptAsDescribedWithOnlyItsOwnAlertKeys) {
     ControlDescription box = control(ControlKind::Box, Box);
-    box.x = 1;
-    box.y = 1;
-    box.width = 50;
-    box.height = 64;
     box.background = Rgb{255, 255, 255};
     win().createControl(box);
     win().createControl(cellImage());
-    EXPECT_EQ(win().geometry(Box), (Rect{1, 1, 50, 64}));
-    EXPECT_EQ(win().geometry(Image), (Rect{1, 1, 50, 64}));
     EXPECT_EQ(win().described(Box).background, (Rgb{255, 255, 255}));
     EXPECT_EQ(win().described(Image).cursor, Cursor::ZoomIn);
-
-    ASSERT_TRUE(win().clickMouse(Image, key::MouseLeft));
-    EXPECT_EQ(take(), (std::vector<Event>{{EventKind::AlertKey, Image, key::MouseLeft}}));
-    win().setHidden(Image, true);
-    EXPECT_FALSE(win().clickMouse(Image, key::MouseLeft)) << "a hidden image takes no click";
+    EXPECT_TRUE(win().hasControl(Image));
 
     win().destroyControl(Image);
     EXPECT_FALSE(win().hasControl(Image));
     EXPECT_TRUE(win().hasControl(Box));
-    EXPECT_THROW(win().geometry(Image), std::invalid_argument);
-    // The field is free again, and the new control has only its own alert keys.
     ControlDescription plain = cellImage();
     plain.alertKeys.clear();
     win().createControl(plain);
     ASSERT_TRUE(win().clickMouse(Image, key::MouseLeft));
     EXPECT_TRUE(take().empty());
-
-    for (int field : {0, 999, Spin})
-        EXPECT_THROW(win().destroyControl(field), std::invalid_argument) << field;
-    EXPECT_THROW(win().createControl(cellImage()), std::invalid_argument) << "taken";
-    EXPECT_THROW(win().createControl(control(ControlKind::Box, Spin)), std::invalid_argument);
     EXPECT_THROW(win().createControl(control(ControlKind::Box, 0)), std::invalid_argument);
 }
 
@@ -171,31 +150,16 @@ TEST_F(HeadlessRunTimeTest, AnImageIsAsLargeAsThePageImageItsTextNames) {
     EXPECT_TRUE(win().described(Image).verticalScroll);
 }
 
-TEST_F(HeadlessRunTimeTest, StatusSectionsCountFromOne) {
-    win().setStatusText(2, "Page 1 of 3");
-    win().setStatusText(3, "No Zoom");
-    win().setStatusText(0, "ignored");
-    win().setStatusText(4, "ignored");
-    EXPECT_EQ(win().statusText(2), "Page 1 of 3");
-    EXPECT_EQ(win().statusText(3), "No Zoom");
-    EXPECT_EQ(win().statusText(1), "");
-    EXPECT_EQ(win().statusText(0), "");
-    EXPECT_EQ(win().statusText(4), "");
-}
-
-// A number beyond the range stays shown but is written nowhere; one in range is a new selection
-// when it changes the number.
-TEST_F(HeadlessRunTimeTest, ASpinRejectsANumberBeyondItsRange) {
+// Text that is no number stays shown but is written nowhere; leading blanks are no part of a
+// number. The range the procedure sets is kept with the spin's description.
+TEST_F(HeadlessRunTimeTest, ASpinRejectsTextThatIsNoNumber) {
     struct Case {
         const char* typed;
         std::vector<EventKind> expected;
         std::int32_t value;
     } const cases[] = {
-        {"7", {EventKind::NewSelection, EventKind::Accepted}, 7},
-        {"7", {EventKind::Accepted}, 7},
-        {"99", {EventKind::Rejected}, 7},
-        {"0", {EventKind::Rejected}, 7},
-        {"two", {EventKind::Rejected}, 7},
+        {"two", {EventKind::Rejected}, 3},
+        {"7x", {EventKind::Rejected}, 3},
         {" 10", {EventKind::NewSelection, EventKind::Accepted}, 10},
     };
     for (const Case& c : cases) {
@@ -209,18 +173,6 @@ TEST_F(HeadlessRunTimeTest, ASpinRejectsANumberBeyondItsRange) {
     }
     win().setRange(Spin, 1, 200);
     EXPECT_EQ(win().described(Spin).high, 200);
-    ASSERT_TRUE(win().type(Spin, "99"));
-    EXPECT_EQ(m_value, 99);
-}
-
-TEST_F(HeadlessRunTimeTest, AResizeKeepsTheMinimumWidth) {
-    win().setMinimumWidth(315);
-    EXPECT_EQ(win().minimumWidth(), 315);
-    ASSERT_TRUE(win().resize(100, 40));
-    EXPECT_EQ(win().geometry(0), (Rect{0, 0, 315, 40}));
-    ASSERT_TRUE(win().resize(500, 300));
-    EXPECT_EQ(win().geometry(0), (Rect{0, 0, 500, 300}));
-    EXPECT_EQ(take(), (std::vector<Event>{{EventKind::Sized}, {EventKind::Sized}}));
 }
 
 TEST_F(HeadlessRunTimeTest, ADisabledMenuRefusesItsItems) {
