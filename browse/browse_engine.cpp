@@ -5,16 +5,12 @@
 #include <filesystem>
 
 #include "base/file_use.h"
-#include "base/notices.h"
 #include "base/procedure_call.h"
-#include "base/record_field.h"
-#include "base/text_field.h"
 #include "runtime/ini_file.h"
 #include "runtime/message_box.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
 #include "runtime/user_ini_path.h"
-#include "runtime/view.h"
 #include "runtime/window.h"
 #include "runtime/window_place.h"
 
@@ -25,7 +21,7 @@ constexpr std::string_view kFormatKey = "?Browse:1";
 }
 
 BrowseEngine::BrowseEngine(rt::ThreadContext& context, BrowseLayout layout)
-    : m_context(context), m_layout(std::move(layout)), m_orders(m_layout.orders.size()) {}
+    : m_context(context), m_layout(std::move(layout)) {}
 
 rt::Task<void> BrowseEngine::run() {
     app::ProcedureCall call(m_context);
@@ -36,21 +32,12 @@ rt::Task<void> BrowseEngine::run() {
     app::FileUse use(m_context, files);
     const bool filesOpen = co_await use.open();
     if (!filesOpen) co_return;
-
-    for (std::size_t i = 0; i < m_orders.size(); ++i)
-        if (const std::optional<Range>& range = m_layout.orders[i].range)
-            m_names.bind(range->name, m_orders[i].value);
-    for (const app::DataFile other : m_layout.otherFiles)
-        m_names.bindRecord(app::dataFiles(m_context).declaration(other),
-                           app::table(m_context, other).buffer());
-    rt::View view(app::table(m_context, m_layout.file),
-                  app::dataFiles(m_context).declaration(m_layout.file), m_names.scope());
-    m_view = &view;
     co_await preparing();
 
     const std::filesystem::path iniFile = rt::userIniPath();
     rt::Window window(m_context, m_layout.description, bindings());
     m_window = &window;
+    m_page.attach(window);
     rt::RestoreWindowPlace(window, iniFile, m_layout.placementSection);
     co_await opened();
     for (const int key : m_layout.alertKeys)
@@ -65,7 +52,7 @@ rt::Task<void> BrowseEngine::run() {
     while (rt::Event ev = co_await window.accept()) {
         if (ev.kind == rt::EventKind::CloseWindow || ev.kind == rt::EventKind::CloseDown) break;
         co_await handleEvent(ev);
-        if (!m_closing) handled(ev);
+        if (!m_page.stopped()) handled(ev);
         co_await showNotices();
     }
 
@@ -78,26 +65,13 @@ rt::Task<void> BrowseEngine::run() {
         }
         rt::SaveWindowPlace(window, iniFile, m_layout.placementSection);
     }
-    m_names.clear();
+    m_page.detach();
     m_window = nullptr;
-    m_view = nullptr;
     call.respond(m_response);
 }
 
-// The row's position carries the record number and its key value as the page read it: the
-// record read back by its number is the row's record only when its key still gives the same
-// position.
-bool BrowseEngine::getHighlighted() {
-    if (m_page.empty()) return false;
-    const int line = list().selectedLine();
-    if (line >= 1 && line <= static_cast<int>(m_page.size())) m_currentRow = line;
-    const PageRow& row = m_page[m_currentRow - 1];
-    if (m_view->watchAndReread(row.position) != vtx::kOk) return false;
-    std::string position;
-    if (app::table(m_context, m_layout.file).keyPosition(m_pageKey, position) != vtx::kOk)
-        return false;
-    if (position.size() < rt::kViewPositionSize) position.resize(rt::kViewPositionSize, ' ');
-    return position == row.position;
+rt::ListPeer& BrowseEngine::list() {
+    return m_window->list(m_layout.list);
 }
 
 rt::Task<bool> BrowseEngine::highlightedForAction() {
@@ -114,10 +88,8 @@ rt::Task<bool> BrowseEngine::highlightedForAction() {
     static_cast<void>(answer);
     // A refresh already showed the file as it is; the user now sees where the highlight is.
     if (moved) co_return false;
-    // The row goes, as a deleted one does: the row after it takes its line.
-    m_page.erase(m_page.begin() + (m_currentRow - 1));
-    rebuildPage(Refresh::KeepHighlight);
-    buildStepTable();
+    m_page.dropHighlightedRow();
+    m_page.buildStepTable();
     queueNewSelection();
     updateBrowseDisplay();
     co_return false;
@@ -125,29 +97,20 @@ rt::Task<bool> BrowseEngine::highlightedForAction() {
 
 void BrowseEngine::locate(const std::string& value) {
     m_movedFrom.clear();
-    app::setFieldText(m_context, m_layout.file, order().stepField, value);
-    if (order().locatorBlanks)
-        app::setFieldText(m_context, m_layout.file, *order().locatorBlanks, "");
-    resetToKey(Reset::OnKeyValues);
-}
-
-void BrowseEngine::queueNewSelection() {
-    if (m_selectionPending || m_closing) return;
-    m_selectionPending = true;
-    m_window->post(rt::EventKind::NewSelection, m_layout.list);
+    m_page.locate(value);
 }
 
 void BrowseEngine::updateBrowseDisplay() {
-    if (m_closing || m_window->inAcceptAll()) return;
-    checkSortOrder();
-    if (m_closing) return;
+    if (m_page.stopped() || m_window->inAcceptAll()) return;
+    m_page.checkSortOrder(sortOrder(), m_forceRefresh, m_request == rt::CallSelect);
+    if (m_page.stopped()) return;
     list().setThumb(m_thumb);
     m_window->display();
     m_forceRefresh = false;
 }
 
 void BrowseEngine::closeWindow() {
-    m_closing = true;
+    m_page.stop();
     m_window->post(rt::EventKind::CloseWindow);
 }
 
@@ -165,7 +128,7 @@ rt::Task<void> BrowseEngine::alertKey(rt::Event event) {
         switch (event.key) {
             case rt::key::MouseLeftDouble:
                 m_window->post(rt::EventKind::Accepted, m_layout.change);
-                rowToRecord();
+                m_page.rowToRecord();
                 break;
             case rt::key::Insert:
                 m_window->post(rt::EventKind::Accepted, m_layout.insert);

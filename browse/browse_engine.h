@@ -1,7 +1,7 @@
-// BrowseEngine: the page-loaded list every list window is built on. It never holds more
-// rows than the list shows: a page of rows read through a view (one key order, an optional
-// filter with a range value), refilled forwards or backwards as the user scrolls, rebuilt
-// around a record after a change, with 100 precomputed key values behind the scroll-bar thumb.
+// BrowseEngine: the procedure of every page-loaded list window. The page it shows (ListPage:
+// the rows read through a view, never more than the list shows, refilled forwards or
+// backwards as the user scrolls, rebuilt around a record after a change, with 100 precomputed
+// key values behind the scroll-bar thumb) is its member; the engine runs the window around it.
 //
 //   run: files open -> preparing() -> window open, placed -> opened() -> alert keys, format
 //        -> event loop (first display on OpenWindow; every GainFocus and Sized rebuilds the
@@ -16,24 +16,20 @@
 // current event, and from the moment of the error nothing more is read or displayed.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "browse/browse_layout.h"
-#include "browse/page_row.h"
-#include "browse/thumb_steps.h"
+#include "browse/list_page.h"
 #include "runtime/binding.h"
 #include "runtime/event.h"
-#include "runtime/filter_bindings.h"
 #include "runtime/program.h"
 #include "runtime/task.h"
 
 namespace rt {
 class ListPeer;
-class View;
 class Window;
 }  // namespace rt
 
@@ -75,17 +71,17 @@ protected:
     }
     // Reads the highlighted row's record again into the buffer, under watch; false when it is
     // no longer there as the row shows it, and for an empty page (nothing is read then).
-    bool getHighlighted();
+    bool getHighlighted() { return m_page.getHighlighted(); }
     // getHighlighted() for an action: false for an empty page, whose actions do nothing; when
     // the record has gone, tells the user, rebuilds the page and answers false.
     rt::Task<bool> highlightedForAction();
     // The page starts at the first record whose step field is at or after `value`.
     void locate(const std::string& value);
-    void queueNewSelection();
+    void queueNewSelection() { m_page.queueNewSelection(); }
     void updateBrowseDisplay();
     void closeWindow();
     // A close is posted: nothing more is read or displayed.
-    bool closePending() const noexcept { return m_closing; }
+    bool closePending() const noexcept { return m_page.stopped(); }
 
     void respond(std::int32_t response) { m_response = response; }
     std::int32_t request() const { return m_request; }
@@ -97,54 +93,13 @@ protected:
     const BrowseLayout& layout() const { return m_layout; }
 
 private:
-    enum class Direction { Forward, Backward };
-    // How rebuildPage() finds its first row.
-    enum class Refresh { AtViewRecord = 1, KeepHighlight = 2, FromFirst = 3, FromLast = 4 };
-    // How resetToKey() positions the view.
-    enum class Reset { OnKeyValues = 2, OnBufferRecord = 3 };
-
-    struct OrderState {
-        std::string value;    // the range value, bound under the range's name
-        std::string applied;  // its last-applied copy
-        bool used = false;    // applied at least once
-        std::array<std::string, kThumbSteps> steps;
-    };
-    struct Notice {
-        int number;
-        std::int32_t error;
-    };
-
-    // Page routines (browse_page.cpp).
-    void resetView();
-    void openView();
-    int fillPage(int rows, Direction direction, bool addRows = true);
-    void rebuildPage(Refresh mode);
-    void resetToKey(Reset mode);
-    void checkSortOrder();
-    void buildStepTable();
-    void restoreRangeValues();
-    // The row the list shows highlighted; null for an empty page.
-    const PageRow* shownRow();
-    // The range field's value of the highlighted row; blank for an empty page.
-    std::string highlightedRange();
-    void rowToRecord();
-    PageRow recordToRow();
-    void showPage();
-    void readFailed(std::int32_t error);
-    int visibleRows();
     rt::ListPeer& list();
-    const SortOrder& order() const { return m_layout.orders.at(m_order - 1); }
-    OrderState& orderState() { return m_orders.at(m_order - 1); }
-    void primeRange();
-    void limitToRange();
-    std::string rangeSource(const Range& range);
 
     // Events (browse_events.cpp).
     rt::Task<void> handleEvent(rt::Event event);
     // GainFocus and Sized: the page is rebuilt around the highlighted record.
     void refreshForced();
     rt::Task<void> listEvent(rt::Event event);
-    void scroll(rt::EventKind kind);
     void scrollDrag();
     rt::Task<void> newSelection();
     void setScrollBar();
@@ -154,25 +109,15 @@ private:
 
     rt::ThreadContext& m_context;
     BrowseLayout m_layout;
-    std::vector<OrderState> m_orders;  // one per order, never resized: bound by reference
-    rt::FilterBindings m_names;
-    rt::View* m_view = nullptr;
+    ListPage m_page{m_context, m_layout};
     rt::Window* m_window = nullptr;
-    std::vector<PageRow> m_page;
-    std::uint8_t m_pageKey = 0;  // the key the page's positions belong to
-    int m_order = 0;             // 0 before the first display
-    int m_previousOrder = 0;
     bool m_forceRefresh = false;
-    int m_currentRow = 0;  // 1-based; 0 for an empty page
-    bool m_selectionPending = false;
     int m_thumb = 0;
-    bool m_closing = false;  // a close is posted: nothing more is read or displayed
     // The position of the record the user last saw highlighted, when a forced refresh moved
     // the highlight off it (another window or program deleted it or changed its key); empty
     // otherwise. The next action tells the user instead of acting on the row that took its
     // place, and moving the highlight on purpose forgets it.
     std::string m_movedFrom;
-    std::vector<Notice> m_notices;
     std::int32_t m_request = 0;       // ProcRequest
     std::int32_t m_entryRequest = 0;  // EntryRequest
     std::int32_t m_response = 0;      // ProcResponse

@@ -5,13 +5,11 @@
 #include "base/data_files.h"
 #include "base/notices.h"
 #include "base/record_field.h"
-#include "base/text_field.h"
 #include "base/window_steps.h"
 #include "browse/browse_engine.h"
 #include "runtime/list_peer.h"
 #include "runtime/program.h"
 #include "runtime/thread_context.h"
-#include "runtime/view.h"
 #include "runtime/window.h"
 #include "runtime/window_system.h"
 #include "text/ascii.h"
@@ -45,7 +43,7 @@ bool isScroll(rt::EventKind kind) {
 
 rt::Task<void> BrowseEngine::handleEvent(rt::Event event) {
     const bool taken = co_await handle(event);
-    if (taken || m_closing) co_return;
+    if (taken || m_page.stopped()) co_return;
     switch (event.kind) {
         case rt::EventKind::OpenWindow:
             updateBrowseDisplay();
@@ -87,17 +85,17 @@ rt::Task<void> BrowseEngine::handleEvent(rt::Event event) {
 // refresh: when the refresh moved the highlight, the press must not act on the row that took
 // the place of the one the user saw.
 void BrowseEngine::refreshForced() {
-    const PageRow* seen = shownRow();
+    const PageRow* seen = m_page.shownRow();
     const std::string before = seen ? seen->position : std::string();
     m_forceRefresh = true;
     updateBrowseDisplay();
-    const PageRow* now = shownRow();
+    const PageRow* now = m_page.shownRow();
     if (!before.empty() && (!now || now->position != before)) m_movedFrom = before;
 }
 
 rt::Task<void> BrowseEngine::listEvent(rt::Event event) {
     if (isScroll(event.kind)) {
-        scroll(event.kind);
+        if (m_page.scroll(event.kind)) m_movedFrom.clear();
     } else if (event.kind == rt::EventKind::ScrollDrag) {
         scrollDrag();
     } else if (event.kind == rt::EventKind::NewSelection) {
@@ -105,47 +103,6 @@ rt::Task<void> BrowseEngine::listEvent(rt::Event event) {
     } else if (event.kind == rt::EventKind::AlertKey) {
         co_await alertKey(event);
     }
-}
-
-void BrowseEngine::scroll(rt::EventKind kind) {
-    if (m_page.empty()) return;
-    m_movedFrom.clear();
-    const int visible = visibleRows();
-    switch (kind) {
-        case rt::EventKind::ScrollUp:
-            if (m_currentRow > 1)
-                --m_currentRow;
-            else
-                fillPage(1, Direction::Backward);
-            break;
-        case rt::EventKind::ScrollDown:
-            if (m_currentRow < static_cast<int>(m_page.size()))
-                ++m_currentRow;
-            else
-                fillPage(1, Direction::Forward);
-            break;
-        case rt::EventKind::PageUp:
-            m_currentRow = std::max(1, m_currentRow - fillPage(visible, Direction::Backward));
-            break;
-        case rt::EventKind::PageDown: {
-            const int unread = fillPage(visible, Direction::Forward);
-            m_currentRow = std::min(static_cast<int>(m_page.size()), m_currentRow + unread);
-            break;
-        }
-        default: {
-            const bool top = kind == rt::EventKind::ScrollTop;
-            m_page.clear();
-            resetView();
-            fillPage(visible, top ? Direction::Forward : Direction::Backward);
-            m_currentRow = top ? std::min(1, static_cast<int>(m_page.size()))
-                               : static_cast<int>(m_page.size());
-            break;
-        }
-    }
-    if (m_closing) return;
-    if (m_page.empty()) app::clearRecord(m_context, m_layout.file);
-    showPage();
-    queueNewSelection();
 }
 
 // The thumb stands for a step value: the page starts at the first record at or after it.
@@ -156,12 +113,12 @@ void BrowseEngine::scrollDrag() {
     } else if (position >= kThumbSteps) {
         m_window->post(rt::EventKind::ScrollBottom, m_layout.list);
     } else {
-        locate(orderState().steps[position - 1]);
+        locate(m_page.steps()[position - 1]);
     }
 }
 
 rt::Task<void> BrowseEngine::newSelection() {
-    m_selectionPending = false;
+    m_page.selectionArrived();
     if (m_context.windows().keyCode() == rt::key::MouseRight) {
         // The click is answered once, not again by the next selection this list queues.
         m_context.windows().setKeyCode(rt::key::None);
@@ -169,12 +126,7 @@ rt::Task<void> BrowseEngine::newSelection() {
         co_return;
     }
     if (m_page.empty()) co_return;
-    const int line = list().selectedLine();
-    if (line >= 1 && line <= static_cast<int>(m_page.size()) && line != m_currentRow) {
-        m_currentRow = line;
-        m_movedFrom.clear();  // the user chose another row
-    }
-    rowToRecord();
+    if (m_page.followSelection()) m_movedFrom.clear();  // the user chose another row
     setScrollBar();
     updateBrowseDisplay();
 }
@@ -182,19 +134,20 @@ rt::Task<void> BrowseEngine::newSelection() {
 // A page that holds every record needs no scroll bar; otherwise the thumb stands at the first
 // step value at or after the highlighted record's step field (101: past the last step).
 void BrowseEngine::setScrollBar() {
-    if (static_cast<int>(m_page.size()) != visibleRows()) {
+    if (!m_page.full()) {
         if (list().scrollBarShown()) list().setScrollBarShown(false);
         return;
     }
     if (!list().scrollBarShown()) list().setScrollBarShown(true);
-    const std::string value = app::fieldText(m_context, m_layout.file, order().stepField);
-    const bool numbers = app::isNumberField(m_context, m_layout.file, order().stepField);
+    const int stepField = m_page.order().stepField;
+    const std::string value = app::fieldText(m_context, m_layout.file, stepField);
+    const bool numbers = app::isNumberField(m_context, m_layout.file, stepField);
     auto atOrAfter = [&](const std::string& step) {
         if (numbers) return app::DecimalField::numberIn(step) >= app::DecimalField::numberIn(value);
         const std::size_t width = std::max(value.size(), step.size());
         return comparable(step, width) >= comparable(value, width);
     };
-    const auto& steps = orderState().steps;
+    const auto& steps = m_page.steps();
     m_thumb = kThumbSteps + 1;
     for (int i = 0; i < kThumbSteps; ++i) {
         if (atOrAfter(steps[i])) {
@@ -210,24 +163,20 @@ rt::Task<void> BrowseEngine::update(std::int32_t request) {
         // No record is current; the new one starts blank inside the order's range.
         vtx::TableHandle& table = app::table(m_context, m_layout.file);
         static_cast<void>(table.getByRecordNumber(0));
-        app::clearRecord(m_context, m_layout.file);
-        if (const std::optional<Range>& range = order().range)
-            app::textField(m_context, m_layout.file, range->field).set(orderState().applied);
+        m_page.blankRecordInRange();
     } else {
         const bool same = co_await highlightedForAction();
         if (!same) co_return;
     }
     co_await callUpdate(request);
     const bool completed = m_response == rt::CallCompleted;
-    if (completed && request == rt::CallDelete) {
-        m_page.erase(m_page.begin() + (m_currentRow - 1));
-        rebuildPage(Refresh::KeepHighlight);
-    } else if (completed) {
-        resetToKey(Reset::OnBufferRecord);
-    } else {
-        rebuildPage(Refresh::KeepHighlight);
-    }
-    buildStepTable();
+    if (completed && request == rt::CallDelete)
+        m_page.dropHighlightedRow();
+    else if (completed)
+        m_page.startAtBufferRecord();
+    else
+        m_page.rebuildAroundHighlight();
+    m_page.buildStepTable();
     queueNewSelection();
     m_movedFrom.clear();  // the page shows the record the form left
     m_window->select(m_layout.list);
@@ -237,18 +186,16 @@ rt::Task<void> BrowseEngine::update(std::int32_t request) {
 }
 
 rt::Task<void> BrowseEngine::callUpdate(std::int32_t request) {
-    m_view->close();
+    m_page.closeView();
     m_context.program().callRequest = request;
     co_await m_layout.form(m_context);
     m_response = m_context.program().callResponse;
-    resetView();
+    m_page.resetView();
 }
 
 rt::Task<void> BrowseEngine::showNotices() {
-    while (!m_notices.empty()) {
-        const Notice notice = m_notices.front();
-        m_notices.erase(m_notices.begin());
-        const int answer = co_await app::ShowNotice(m_context, notice.number, notice.error,
+    while (const std::optional<ListPage::Notice> notice = m_page.takeNotice()) {
+        const int answer = co_await app::ShowNotice(m_context, notice->number, notice->error,
                                                     app::label(m_layout.file));
         static_cast<void>(answer);
     }
