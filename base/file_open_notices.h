@@ -15,7 +15,8 @@ namespace app {
 // Says that another program is using the file and to try again when it has finished.
 rt::Task<void> ShowFileInUse(rt::ThreadContext& context, DataFile file, vtx::ErrorCode error);
 
-// Says what is likely wrong with the file and where to look, then ends the program.
+// Says what is likely wrong with the file and where to look, then ends the program. A file
+// whose cut-short change cannot be settled yet is told so, with the reason.
 rt::Task<void> ShowUnreadableFile(rt::ThreadContext& context, DataFile file, vtx::ErrorCode error);
 
 }  // namespace app

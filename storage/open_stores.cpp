@@ -97,6 +97,17 @@ std::string OpenStores::transactionControlFile() {
     return m_transactionControlFile;
 }
 
+std::string OpenStores::recoveryRefusal() {
+    const std::lock_guard lock(m_refusalMutex);
+    return m_recoveryRefusal;
+}
+
+// Also called by a store's recovery during acquire(), which holds m_mutex.
+void OpenStores::setRecoveryRefusal(std::string why) {
+    const std::lock_guard lock(m_refusalMutex);
+    m_recoveryRefusal = std::move(why);
+}
+
 std::shared_ptr<OpenStore> OpenStores::find(const std::string& identity,
                                             const std::optional<FileIdentity>& key) {
     for (const Entry& entry : m_entries) {
@@ -111,6 +122,7 @@ ErrorCode OpenStores::acquire(const TableName& name, StoreOpening opening,
                               std::shared_ptr<OpenStore>& out) {
     const std::lock_guard lock(m_mutex);
     std::erase_if(m_entries, [](const Entry& entry) { return entry.store.expired(); });
+    setRecoveryRefusal({});
 
     const std::string path = findExistingFile(m_env, name.path).value_or(name.path).string();
     if (std::shared_ptr<OpenStore> open = find(name.identity, m_env.identify(path))) {
@@ -134,7 +146,10 @@ ErrorCode OpenStores::acquire(const TableName& name, StoreOpening opening,
     opening.options.headerLocking = headerLockingFor(opening.sharing);
     opening.options.shared = opening.options.headerLocking == HeaderLocking::EveryOperation;
     opening.options.transactionUnfinished = [this, path](Store& store) {
-        return decideInterruptedCommit(store, m_env, path);
+        std::string why;
+        const RecoveryDecision decision = decideInterruptedCommit(store, m_env, path, &why);
+        if (decision == RecoveryDecision::Refuse) setRecoveryRefusal(std::move(why));
+        return decision;
     };
     opening.options.env = &m_env;
     const ErrorCode error = Store::open(std::move(file), std::move(opening.options), open->store);

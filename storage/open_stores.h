@@ -83,6 +83,9 @@ public:
     // The transaction control file, as the registry's (vtx/store_registry.h).
     void setTransactionControlFile(std::string name);
     std::string transactionControlFile();
+    // Why the last acquire's store refused to settle an interrupted change; empty when it did
+    // not (vtx/store_registry.h).
+    std::string recoveryRefusal();
 
     Transaction& transaction() { return m_transaction; }
 
@@ -95,11 +98,14 @@ private:
 
     ErrorCode openDenyingAll(const std::string& path, Access access, bool create,
                              std::unique_ptr<FileIo>& file);
+    void setRecoveryRefusal(std::string why);
     std::shared_ptr<OpenStore> find(const std::string& identity,
                                     const std::optional<FileIdentity>& key);
 
     Env& m_env;
     std::string m_transactionControlFile;
+    std::mutex m_refusalMutex;
+    std::string m_recoveryRefusal;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;  // expired ones are dropped at the next acquire
     Transaction m_transaction{m_env};

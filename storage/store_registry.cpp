@@ -23,6 +23,10 @@ std::string StoreRegistry::transactionControlFile() {
     return m_stores->transactionControlFile();
 }
 
+std::string StoreRegistry::recoveryRefusal() {
+    return m_stores->recoveryRefusal();
+}
+
 std::string StoreRegistry::controlFileNotCreated() {
     return m_stores->transaction().controlFileNotCreated();
 }

@@ -15,6 +15,7 @@
 #include "runtime/program.h"
 #include "shell/about.h"
 #include "shell/main_frame.h"
+#include "storage/store.h"
 #include "tests/base/program_fixture.h"
 #include "ui/main_frame.h"
 #include "vtx/driver.h"
@@ -86,6 +87,22 @@ public:
         return vtx::kOk;
     }
 
+    // A tips file whose share of a two-file change was cut short by a crash, whose control
+    // file was deleted afterwards.
+    vtx::ErrorCode makeTipsCutShortWithoutControlFile() {
+        vtx::TableHandle tips(dataFiles().declaration(DataFile::Tips), m_otherProgram,
+                              m_data.path());
+        if (const vtx::ErrorCode error = tips.create(); error != 0) return error;
+        std::unique_ptr<vtx::FileIo> file;
+        if (const int error = vtx::openPosixFile({.path = dataFile("TRAVO_T.VTX")}, file))
+            return vtx::errorFromErrno(error);
+        std::unique_ptr<vtx::Store> store;
+        if (const vtx::ErrorCode error = vtx::Store::open(std::move(file), {}, store); error != 0)
+            return error;
+        if (const vtx::ErrorCode error = store->beginWrite(); error != 0) return error;
+        return store->prepare({7, "VORTANEX.TCF"});  // the store goes away without phase 2
+    }
+
     vtx::StoreRegistry m_otherProgram;
     std::optional<vtx::TableHandle> m_elsewhere;
 };
@@ -137,6 +154,15 @@ TEST_F(FileUseTest, AFileThatCannotBeOpenedEndsTheProgramAfterItsNotice) {
              "the program (Users in the section [OwnerPasswords]) or in the environment "
              "variable TRAVOKEN_USERS_OWNER.  \"vtxtool check " +
              users + "\" tells more.  Press OK to end this application.",
+         "Invalid Data File!"},
+        {"tips whose change a crash cut short, without their control file",
+         &FileUseTest::makeTipsCutShortWithoutControlFile, DataFile::Tips,
+         "The file TipOfTheDay (" + tips +
+             ") cannot be read yet: a change to it was cut short, and its transaction control "
+             "file " +
+             dataFile("VORTANEX.TCF") +
+             " is missing; restore it and open the file again.  Press OK to end this "
+             "application.",
          "Invalid Data File!"},
         {"tips cut short", &FileUseTest::makeTipsCutShort, DataFile::Tips,
          "The file TipOfTheDay (" + tips +

@@ -28,13 +28,17 @@ public:
 
     // The transaction control file named by the last "TCF=" command (or the program's
     // settings), for every table; empty: VORTANEX.TCF next to a transaction's first file.
-    // Markers record the name as it is given.
+    // Markers record it by its name alone when it lies beside their data file, else as given.
     void setTransactionControlFile(std::string name);
     std::string transactionControlFile();
     // The control file that the program's last commit of several files could not create
     // (its folder is missing or refuses new files): that commit's error came from there, not
     // from a data file. Empty after any other commit.
     std::string controlFileNotCreated();
+    // Why the last opening of a data file could not settle a change that a crash cut short
+    // (its control file is missing, say), which made it fail with 36; empty when the last
+    // opening failed otherwise or succeeded.
+    std::string recoveryRefusal();
 
     // Deletes a data file; 5, leaving it as it is, while another handle or process has it
     // open.
