@@ -11,29 +11,14 @@
 namespace rt::qt::test {
 namespace {
 
-constexpr int Rows = 1;
-constexpr int Sheet = 2;
-constexpr int ServiceLocator = 3;
-constexpr int UrlLocator = 4;
-
-// A browse whose sheet chooses the order: its list lies outside the sheet, each tab holds an
-// entry.
-WindowDescription browseWindow() {
-    ControlDescription list = at(control(ControlKind::List, Rows), 4, 4, 190, 40);
-    list.format = "80L(2)|M~Service~@s30@";
-    return window({list, boundTo(at(control(ControlKind::Sheet, Sheet), 4, 48, 190, 48)),
-                   in(control(ControlKind::Tab, 0, "&Service"), 1),
-                   in(at(boundTo(control(ControlKind::Entry, ServiceLocator)), 10, 70, 60, 12), 2),
-                   in(control(ControlKind::Tab, 0, "&URL"), 1),
-                   in(at(boundTo(control(ControlKind::Entry, UrlLocator)), 10, 70, 60, 12), 4)});
-}
+using namespace rt::test::sheet_window;
 
 TEST(QtSheetTest, AControlSelectedOnATabBehindShowsAndTakesTheKeyboardFocus) {
     Scheduler scheduler;
     QtWindowSystem system;
     std::int32_t tab = 1;
     std::string service, url;
-    OpenWindow win(system, scheduler, browseWindow(), {bind(tab), bind(service), bind(url)});
+    OpenWindow win(system, scheduler, described(), {bind(tab), bind(service), bind(url)});
     QWidget* top = win.peer().topWidget();
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));

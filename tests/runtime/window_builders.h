@@ -65,4 +65,23 @@ inline WindowDescription window(std::vector<ControlDescription> controls) {
     return described;
 }
 
+// A browse whose sheet chooses the order: its list lies outside the sheet, each tab holds an
+// entry.
+namespace sheet_window {
+inline constexpr int Rows = 1;
+inline constexpr int Sheet = 2;
+inline constexpr int ServiceLocator = 3;
+inline constexpr int UrlLocator = 4;
+
+inline WindowDescription described() {
+    ControlDescription list = at(control(ControlKind::List, Rows), 4, 4, 190, 40);
+    list.format = "80L(2)|M~Service~@s30@";
+    return window({list, boundTo(at(control(ControlKind::Sheet, Sheet), 4, 48, 190, 48)),
+                   in(control(ControlKind::Tab, 0, "&Service"), 1),
+                   in(at(boundTo(control(ControlKind::Entry, ServiceLocator)), 10, 70, 60, 12), 2),
+                   in(control(ControlKind::Tab, 0, "&URL"), 1),
+                   in(at(boundTo(control(ControlKind::Entry, UrlLocator)), 10, 70, 60, 12), 4)});
+}
+}  // namespace sheet_window
+
 }  // namespace rt::test

@@ -273,21 +273,7 @@ TEST_P(WindowSystemContract, TheDescriptionsAlertKeysAlertFromTheStartAndProcedu
 
 // ---- Sheets ----
 
-constexpr int Sheet = 2;
-constexpr int ServiceLocator = 3;
-constexpr int UrlLocator = 4;
-
-// A browse whose sheet chooses the order: its list lies outside the sheet, each tab holds an
-// entry.
-WindowDescription sheetWindow() {
-    ControlDescription list = at(control(ControlKind::List, Rows), 4, 4, 190, 40);
-    list.format = "80L(2)|M~Service~@s30@";
-    return window({list, boundTo(at(control(ControlKind::Sheet, Sheet), 4, 48, 190, 48)),
-                   in(control(ControlKind::Tab, 0, "&Service"), 1),
-                   in(at(boundTo(control(ControlKind::Entry, ServiceLocator)), 10, 70, 60, 12), 2),
-                   in(control(ControlKind::Tab, 0, "&URL"), 1),
-                   in(at(boundTo(control(ControlKind::Entry, UrlLocator)), 10, 70, 60, 12), 4)});
-}
+using namespace test::sheet_window;
 
 struct SheetValues {
     std::int32_t tab = 1;
@@ -297,7 +283,7 @@ struct SheetValues {
 
 TEST_P(WindowSystemContract, ATabChosenWithTheMouseIsReportedOnTheSheet) {
     SheetValues values;
-    WindowPeer& win = open(sheetWindow(), values.bindings());
+    WindowPeer& win = open(described(), values.bindings());
     win.select(Rows);
     take(win);
 
@@ -322,7 +308,7 @@ TEST_P(WindowSystemContract, ATabChosenWithTheMouseIsReportedOnTheSheet) {
 // The procedure moved the tab: only the focus is reported.
 TEST_P(WindowSystemContract, SelectingAControlOnATabBehindBringsTheTabForward) {
     SheetValues values;
-    WindowPeer& win = open(sheetWindow(), values.bindings());
+    WindowPeer& win = open(described(), values.bindings());
     win.select(ServiceLocator);
     take(win);
 
@@ -335,7 +321,7 @@ TEST_P(WindowSystemContract, SelectingAControlOnATabBehindBringsTheTabForward) {
 
 TEST_P(WindowSystemContract, TheSheetShowsItsVariableOnlyWhenItHasThatTab) {
     SheetValues values;
-    WindowPeer& win = open(sheetWindow(), values.bindings());
+    WindowPeer& win = open(described(), values.bindings());
     for (std::int32_t shown : {2, 0, 3, 1}) {
         values.tab = shown;
         win.display(Sheet);
