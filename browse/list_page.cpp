@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "base/data_files.h"
 #include "base/notices.h"
@@ -133,22 +134,35 @@ void ListPage::resetView() {
 int ListPage::fillPage(int rows, Direction direction, bool addRows) {
     if (m_stopped) return rows;
     const bool forward = direction == Direction::Forward;
+    // The view stands on a record after the edge row that the page does not hold yet.
+    bool onNextRecord = false;
     if (!m_rows.empty()) {
         // Reading on from anywhere but the edge row would add rows out of place.
-        if (m_view->resetToPosition(forward ? m_rows.back().position : m_rows.front().position) !=
-            vtx::kOk)
-            return rows;
+        const std::string edge = forward ? m_rows.back().position : m_rows.front().position;
+        if (m_view->resetToPosition(edge) != vtx::kOk) return rows;
         const vtx::ErrorCode error = m_view->next();
         if (error == vtx::kRecordNotAvailable) {
             restoreRangeValues();
         } else if (error != vtx::kOk) {
             readFailed(error);
             return rows;
+        } else if (m_view->position() != edge) {
+            // Another program removed the edge row, which leaves the page. The record read is
+            // the one after it: the first to add going forward, and going backward the new edge
+            // row, or the first to add when the page held only the removed one.
+            if (forward) {
+                m_rows.pop_back();
+            } else {
+                m_rows.erase(m_rows.begin());
+            }
+            onNextRecord = forward || m_rows.empty();
         }
     }
     const int visible = visibleRows();
     while (rows > 0) {
-        const vtx::ErrorCode error = forward ? m_view->next() : m_view->previous();
+        const vtx::ErrorCode error = std::exchange(onNextRecord, false) ? vtx::kOk
+                                     : forward                          ? m_view->next()
+                                                                        : m_view->previous();
         if (error == vtx::kRecordNotAvailable) {
             restoreRangeValues();
             break;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "data/data_dictionary.h"
 #include "base/data_files.h"
 #include "base/text_field.h"
 #include "browse/password_list.h"
+#include "data/data_dictionary.h"
 #include "runtime/program.h"
 #include "runtime/window.h"
 #include "tests/base/program_fixture.h"
@@ -155,6 +155,45 @@ TEST_F(ListPageTest, FillsUpToTheListsHeightWithinTheUsersEntries) {
         const std::string first = highlighted();
         EXPECT_EQ(buffer(), std::string(c.user) + "/" + first + "/" + c.user + "'s " + first);
         EXPECT_TRUE(window("BROWSEPASSWORDS$QUICKWINDOW")->enabled(field::Change));
+    }
+}
+
+// Another program removes the edge row of the page; scrolling past it shows the entry next to
+// it, none skipped, and the removed one no longer.
+TEST_F(ListPageTest, ScrollingPastAnEdgeRowAnotherProgramRemovedSkipsNoEntry) {
+    struct Case {
+        const char* name;
+        std::vector<EventKind> before;  // to reach the page
+        int line;                       // the edge row, highlighted
+        const char* removed;
+        EventKind scroll;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"down past the last line",
+         {},
+         5,
+         "News",
+         EventKind::ScrollDown,
+         "Bank,Chat,Docs,Mail,*Shop"},
+        {"a page down", {}, 5, "News", EventKind::PageDown, "Docs,Mail,Shop,Tax,*Web"},
+        {"up past the first line",
+         {EventKind::ScrollBottom},
+         1,
+         "Mail",
+         EventKind::ScrollUp,
+         "*Docs,News,Shop,Tax,Web"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show("Bert", 5);
+        for (const EventKind kind : c.before)
+            m_page->scroll(kind);
+        highlight(c.line);
+        remove("Bert", c.removed);
+        m_page->scroll(c.scroll);
+        EXPECT_EQ(page(), c.page);
+        add("Bert", c.removed);
     }
 }
 
