@@ -63,20 +63,14 @@ rt::Task<void> ShowFileInUse(rt::ThreadContext& context, DataFile file, vtx::Err
 rt::Task<void> ShowUnreadableFile(rt::ThreadContext& context, DataFile file, vtx::ErrorCode error) {
     const std::string path = dataFiles(context).pathOf(file);
     // A change cut short that cannot be settled yet is no damage: the file is whole.
-    if (const std::string why = dataFiles(context).registry().recoveryRefusal(); !why.empty()) {
-        NoticeBox unsettled = exclamationNotice(
-            "Invalid Data File",
-            namedFile(context, file) + " cannot be read yet: a change to it was cut short, and " +
-                why + ".  Press OK to end this application.",
-            "Invalid Data File!");
-        co_await ShowNoticeBox(context, std::move(unsettled));
-        co_return;
-    }
+    const std::string unsettled = dataFiles(context).registry().recoveryRefusal();
+    const std::string why =
+        !unsettled.empty()
+            ? " cannot be read yet: a change to it was cut short, and " + unsettled + "."
+            : " cannot be read.  Error: " + errorDescription(context.program(), error) + ".  " +
+                  likelyCause(file) + "  \"vtxtool check " + path + "\" tells more.";
     NoticeBox unreadable = exclamationNotice(
-        "Invalid Data File",
-        namedFile(context, file) + " cannot be read.  Error: " +
-            errorDescription(context.program(), error) + ".  " + likelyCause(file) +
-            "  \"vtxtool check " + path + "\" tells more.  Press OK to end this application.",
+        "Invalid Data File", namedFile(context, file) + why + "  Press OK to end this application.",
         "Invalid Data File!");
     co_await ShowNoticeBox(context, std::move(unreadable));
 }

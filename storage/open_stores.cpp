@@ -145,12 +145,8 @@ ErrorCode OpenStores::acquire(const TableName& name, StoreOpening opening,
                                                       .store = nullptr});
     opening.options.headerLocking = headerLockingFor(opening.sharing);
     opening.options.shared = opening.options.headerLocking == HeaderLocking::EveryOperation;
-    opening.options.transactionUnfinished = [this, path](Store& store) {
-        std::string why;
-        const RecoveryDecision decision = decideInterruptedCommit(store, m_env, path, &why);
-        if (decision == RecoveryDecision::Refuse) setRecoveryRefusal(std::move(why));
-        return decision;
-    };
+    opening.options.transactionUnfinished = decideByControlFile(
+        m_env, path, [this](std::string why) { setRecoveryRefusal(std::move(why)); });
     opening.options.env = &m_env;
     const ErrorCode error = Store::open(std::move(file), std::move(opening.options), open->store);
     if (error != kOk) return error;

@@ -75,24 +75,32 @@ RecoveryDecision decideInterruptedCommit(Store& store, Env& env, const std::stri
 
     const auto deadline = env.now() + kConflictWait;
     std::unique_ptr<ControlFile> control;
+    const auto refuseFor = [&](const char* state) {
+        return refuse(why, "its transaction control file " + path + state);
+    };
     for (;;) {
         int osError = 0;
         const ErrorCode error = openControlFile(env, places, control, osError, path);
-        if (osError == ENOENT)
-            return refuse(why, "its transaction control file " + path +
-                                   " is missing; restore it and open the file again");
+        if (osError == ENOENT) return refuseFor(" is missing; restore it and open the file again");
         if (error == kOk) break;
-        if (!sharingConflict(osError))
-            return refuse(why, "its transaction control file " + path + " cannot be read");
+        if (!sharingConflict(osError)) return refuseFor(" cannot be read");
         if (env.now() >= deadline)
-            return refuse(why, "its transaction control file " + path +
-                                   " is in use by a program committing a change; try again");
+            return refuseFor(" is in use by a program committing a change; try again");
         env.sleepFor(kConflictPause);
     }
     bool listed = false;
-    if (control->holds(marker->number, listed) != kOk)
-        return refuse(why, "its transaction control file " + path + " cannot be read");
+    if (control->holds(marker->number, listed) != kOk) return refuseFor(" cannot be read");
     return listed ? RecoveryDecision::Undo : RecoveryDecision::Complete;
+}
+
+std::function<RecoveryDecision(Store&)> decideByControlFile(
+    Env& env, std::string dataFile, std::function<void(std::string)> refused) {
+    return [&env, dataFile = std::move(dataFile), refused = std::move(refused)](Store& store) {
+        std::string why;
+        const RecoveryDecision decision = decideInterruptedCommit(store, env, dataFile, &why);
+        if (decision == RecoveryDecision::Refuse) refused(std::move(why));
+        return decision;
+    };
 }
 
 }  // namespace vtx

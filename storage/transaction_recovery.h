@@ -23,6 +23,7 @@
 // name, as markers written before names were relative record every control file by path.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "storage/control_file.h"
@@ -38,5 +39,10 @@ std::string markerControlFileName(const std::string& controlFile, const std::str
 // env's clock. dataFile is the store's path; why, when given, receives the reason of a refusal.
 RecoveryDecision decideInterruptedCommit(Store& store, Env& env, const std::string& dataFile,
                                          std::string* why = nullptr);
+
+// The same decision as a store's option (StoreOptions::transactionUnfinished) for the store of
+// the data file at dataFile; the reason of a refusal goes to `refused`. env must outlive it.
+std::function<RecoveryDecision(Store&)> decideByControlFile(
+    Env& env, std::string dataFile, std::function<void(std::string)> refused);
 
 }  // namespace vtx

@@ -46,17 +46,12 @@ std::unique_ptr<FileIo> openFile(const std::string& path, FileMode mode, std::st
     return nullptr;
 }
 
-// Why the recovery decision refused the file, when it did.
-struct Refusal {
-    bool refused = false;
-    std::string why;
-};
-
 struct Attempt {
     std::unique_ptr<Store> store;
     bool fileOpened = false;  // when not, the reason has been printed
     ErrorCode error = kOk;    // the store's answer
-    std::shared_ptr<Refusal> refusal = std::make_shared<Refusal>();
+    // Why the recovery decision refused the file; empty when it did not.
+    std::shared_ptr<std::string> refusal = std::make_shared<std::string>();
 };
 
 // The store as the program opens it: the header lock at every operation of a shared file,
@@ -74,18 +69,15 @@ Attempt openStore(const std::string& path, FileMode mode, std::string_view comma
     options.readOnly = mode == FileMode::Read;
     options.lockLimit = kLockPatience;
     options.ownerPassword = std::string(ownerPassword);
-    options.transactionUnfinished = [path, refusal = attempt.refusal](Store& store) {
-        const RecoveryDecision decision =
-            decideInterruptedCommit(store, systemEnv(), path, &refusal->why);
-        refusal->refused = decision == RecoveryDecision::Refuse;
-        return decision;
-    };
+    options.transactionUnfinished = decideByControlFile(
+        systemEnv(), path,
+        [refusal = attempt.refusal](std::string why) { *refusal = std::move(why); });
     attempt.error = Store::open(std::move(file), std::move(options), attempt.store);
     return attempt;
 }
 
 bool refusedByRecovery(const Attempt& attempt) {
-    return !attempt.store && attempt.fileOpened && attempt.refusal->refused;
+    return !attempt.store && attempt.fileOpened && !attempt.refusal->empty();
 }
 
 std::unique_ptr<Store> report(const std::string& path, Attempt attempt, std::ostream& err) {
@@ -96,7 +88,7 @@ std::unique_ptr<Store> report(const std::string& path, Attempt attempt, std::ost
     }
     err << "vtxtool: cannot open " << path << ": ";
     if (refusedByRecovery(attempt))
-        err << "an interrupted change awaits recovery: " << attempt.refusal->why << '\n';
+        err << "an interrupted change awaits recovery: " << *attempt.refusal << '\n';
     else
         err << errorText(attempt.error)
             << (attempt.error == kInvalidDataFile
